@@ -1,0 +1,159 @@
+#pragma once
+// Named assets that scenes refer to: shaders, materials, object templates, sprites and audio clips. They are
+// read from the asset sources (the built-in content and every open bundle), first source first, and shared:
+// every user of a material sees a change made to it.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/asset_source.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Log;
+
+// A named shading model the front end knows how to draw.
+struct Shader {
+  std::string name;
+  // "lit" or "unlit".
+  std::string model = "lit";
+  // The property that holds the material's main colour.
+  std::string mainColorProperty = "_Color";
+};
+
+class Material {
+ public:
+  Material(std::string name, std::shared_ptr<const Shader> shader);
+  // An independent copy with the same shader and properties.
+  static std::shared_ptr<Material> copyOf(const Material& other);
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  // "<name> (Material)": a text that stays the same across runs for the same material.
+  std::string text() const { return name_ + " (Material)"; }
+
+  const std::shared_ptr<const Shader>& shader() const { return shader_; }
+  void setShader(std::shared_ptr<const Shader> s) { shader_ = std::move(s); }
+
+  Color mainColor() const;
+  void setMainColor(Color c);
+  Color color(std::string_view property, Color fallback = {}) const;
+  void setColor(std::string_view property, Color c) { colors_[std::string(property)] = c; }
+  float getFloat(std::string_view property, float fallback = 0) const;
+  void setFloat(std::string_view property, float v) { floats_[std::string(property)] = v; }
+  std::string texture(std::string_view property) const;
+  void setTexture(std::string_view property, std::string spriteName) {
+    textures_[std::string(property)] = std::move(spriteName);
+  }
+  bool hasColor(std::string_view property) const { return colors_.count(std::string(property)) > 0; }
+
+ private:
+  std::string name_;
+  std::shared_ptr<const Shader> shader_;
+  std::map<std::string, Color, std::less<>> colors_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, std::string, std::less<>> textures_;
+};
+
+// One object tree in the scene-file format, copied by the world on request.
+struct Template {
+  std::string name;
+  std::string file;
+  nlohmann::json root;
+};
+
+struct Sprite {
+  std::string name;
+  Color color;
+  // A short text drawn on the sprite, for icons without art.
+  std::string label;
+};
+
+struct AudioClip {
+  std::string name;
+  float duration = 1.0f;
+  float pitchHz = 440.0f;
+};
+
+class AssetDatabase {
+ public:
+  explicit AssetDatabase(Log& log);
+
+  // Sources are searched in the order they were added.
+  void addSource(std::shared_ptr<const AssetSource> source);
+  void removeSource(const AssetSource* source);
+  std::vector<std::shared_ptr<const AssetSource>> sources() const;
+
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const AssetSource> source;
+    std::string path;
+  };
+  std::optional<Entry> findEntry(std::string_view path) const;
+  // Scene entries of every source ("scenes/<Name>.scene").
+  std::optional<Entry> findScene(std::string_view name) const;
+
+  // nullptr (and one error line) when absent or malformed.
+  std::shared_ptr<const Shader> shader(std::string_view name);
+  std::shared_ptr<Material> material(std::string_view name);
+  std::shared_ptr<const Template> findTemplate(std::string_view name);
+  std::shared_ptr<const Sprite> sprite(std::string_view name);
+  std::shared_ptr<const AudioClip> clip(std::string_view name);
+
+  // A fresh material of a shader, made at run time; it counts as loaded.
+  std::shared_ptr<Material> createMaterial(std::shared_ptr<const Shader> shader, std::string name = "New Material");
+  // Everything loaded at this moment, in load order; the built-in shaders come first.
+  std::vector<std::shared_ptr<const Shader>> loadedShaders() const;
+  std::vector<std::shared_ptr<Material>> loadedMaterials() const;
+
+ private:
+  template <class T>
+  using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+  std::optional<nlohmann::json> readJson(std::string_view path, std::string* file);
+
+  Log& log_;
+  mutable std::recursive_mutex mutex_;
+  std::vector<std::shared_ptr<const AssetSource>> sources_;
+  Cache<const Shader> shaders_;
+  std::vector<std::shared_ptr<const Shader>> shaderOrder_;
+  Cache<Material> materials_;
+  std::vector<std::weak_ptr<Material>> materialOrder_;
+  Cache<const Template> templates_;
+  Cache<const Sprite> sprites_;
+  Cache<const AudioClip> clips_;
+};
+
+// A source backed by a folder on disk (the game's built-in content).
+class DirectorySource : public AssetSource {
+ public:
+  explicit DirectorySource(std::string root);
+  const std::string& sourceName() const override { return root_; }
+  std::vector<std::string> entryNames() const override;
+  std::optional<std::string> read(std::string_view entry) const override;
+
+ private:
+  std::string root_;
+};
+
+// A source held in memory; tests and built-in scenes use it.
+class MemorySource : public AssetSource {
+ public:
+  explicit MemorySource(std::string name) : name_(std::move(name)) {}
+  void put(std::string path, std::string text) { entries_[std::move(path)] = std::move(text); }
+  const std::string& sourceName() const override { return name_; }
+  std::vector<std::string> entryNames() const override;
+  std::optional<std::string> read(std::string_view entry) const override;
+
+ private:
+  std::string name_;
+  std::map<std::string, std::string, std::less<>> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/engine_classes.h"
+
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+void registerEngineClasses(ClassRegistry& r) {
+  r.add<Canvas>("Canvas");
+  r.add<UiElement>("UiElement");
+  r.add<Label>("Label");
+  r.add<Image>("Image");
+  r.add<Button>("Button");
+  r.add<Slider>("Slider");
+  r.add<Toggle>("Toggle");
+  r.add<InputField>("InputField");
+  r.add<Camera>("Camera");
+  r.add<Light>("Light");
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<LineRenderer>("LineRenderer");
+  r.add<Projector>("Projector");
+  r.add<AudioSource>("AudioSource");
+  r.add<Animator>("Animator");
+  r.add<RigidBody>("RigidBody");
+  r.add<Collider>("Collider");
+  r.add<BoxCollider>("BoxCollider");
+  r.add<SphereCollider>("SphereCollider");
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Events of UI elements and behaviours. Bindings written in the scene file call a registered method of a
+// component (with a fixed argument, or the event's own value); listeners added at run time follow them, in the
+// order they were added, and can be removed.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/reflection.h"
+
+namespace engine {
+
+struct EventBinding {
+  Ref<Component> target;
+  const MethodInfo* method = nullptr;
+  // The fixed argument; passing the event's value instead when `passValue` is set.
+  MethodArg argument;
+  bool passValue = false;
+};
+
+template <class... A>
+class Event {
+ public:
+  using Listener = std::function<void(A...)>;
+  using ListenerId = int;
+
+  Event() = default;
+  // A copy takes the scene bindings only; listeners added at run time belong to the original.
+  Event(const Event& o) : bindings_(o.bindings_) {}
+  Event& operator=(const Event& o) {
+    bindings_ = o.bindings_;
+    listeners_.clear();
+    return *this;
+  }
+
+  ListenerId add(Listener fn) {
+    listeners_.push_back({++lastId_, std::move(fn)});
+    return lastId_;
+  }
+  void remove(ListenerId id) {
+    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+  }
+  void removeAllListeners() { listeners_.clear(); }
+  size_t listenerCount() const { return listeners_.size(); }
+
+  std::vector<EventBinding>& bindings() { return bindings_; }
+  const std::vector<EventBinding>& bindings() const { return bindings_; }
+
+  void fire(A... args) {
+    auto bindings = bindings_;
+    for (auto& b : bindings) {
+      // A binding whose target has been destroyed is a set-up fault; the caller's guard logs it.
+      Component& target = *b.target;
+      if (b.passValue) {
+        if constexpr (sizeof...(A) == 1) b.method->call(target, toArg(args...));
+      } else {
+        b.method->call(target, b.argument);
+      }
+    }
+    auto listeners = listeners_;
+    for (auto& l : listeners) l.second(args...);
+  }
+
+ private:
+  template <class V>
+  static MethodArg toArg(V v) {
+    if constexpr (std::is_same_v<V, float>) return v;
+    else if constexpr (std::is_same_v<V, bool>) return v;
+    else if constexpr (std::is_same_v<V, int>) return v;
+    else return std::string(v);
+  }
+
+  std::vector<EventBinding> bindings_;
+  std::vector<std::pair<ListenerId, Listener>> listeners_;
+  ListenerId lastId_ = 0;
+};
+
+namespace detail {
+// Reads one binding: {"target": path, "component": class, "method": name, "arg": value}. `valueKind` is the
+// kind of the event's own value (None for events without one).
+EventBinding loadBinding(const nlohmann::json& j, LoadContext& ctx, ArgKind valueKind);
+void remapBinding(EventBinding& b, const Remap& m);
+
+template <class... A>
+constexpr ArgKind eventValueKind() {
+  if constexpr (sizeof...(A) == 0) {
+    return ArgKind::None;
+  } else {
+    using V = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+    if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+    else return ArgKind::String;
+  }
+}
+}  // namespace detail
+
+template <class... A>
+struct FieldTraits<Event<A...>> {
+  static void load(Event<A...>& e, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) detail::expected("a list of bindings", j);
+    e.bindings().clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        e.bindings().push_back(detail::loadBinding(j[i], ctx, detail::eventValueKind<A...>()));
+      } catch (const LoadError& err) {
+        throw LoadError("[" + std::to_string(i) + "]: " + err.what());
+      }
+    }
+  }
+  static void remap(Event<A...>& e, const Remap& m) {
+    for (auto& b : e.bindings()) detail::remapBinding(b, m);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/scene_object.h"
+
+#include "engine/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setActive(bool on) { world_->setActive(*this, on); }
+
+SceneObject* SceneObject::childNamed(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+std::string SceneObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+Vec3 SceneObject::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+  return position() + rotation() * Vec3::scale(lossyScale(), local);
+}
+
+Vec3 SceneObject::lossyScale() const {
+  return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void SceneObject::setPosition(Vec3 p) {
+  if (!parent_) {
+    localPosition_ = p;
+    return;
+  }
+  Vec3 rel = parent_->rotation().inverse() * (p - parent_->position());
+  Vec3 s = parent_->lossyScale();
+  localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+}
+
+Quat SceneObject::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void SceneObject::setRotation(Quat q) {
+  localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+}
+
+void SceneObject::lookAt(Vec3 target, Vec3 up) {
+  Vec3 d = target - position();
+  if (d.length() < 1e-6f) return;
+  setRotation(Quat::lookRotation(d, up));
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
+  if (parent == parent_) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a loop
+  Vec3 pos = position();
+  Quat rot = rotation();
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  std::unique_ptr<SceneObject> owned;
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    if (it->get() == this) {
+      owned = std::move(*it);
+      from.erase(it);
+      break;
+    }
+  }
+  if (!owned) return;
+  bool wasActive = activeInHierarchy_;
+  parent_ = parent;
+  if (parent) {
+    scene_ = parent->scene_;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    scene_->roots_.push_back(std::move(owned));
+  }
+  if (keepWorldPlacement) {
+    setPosition(pos);
+    setRotation(rot);
+  }
+  bool nowActive = activeSelf_ && (parent ? parent->activeInHierarchy_ : scene_->isOpen());
+  if (wasActive && !nowActive) world_->deactivateTree(*this);
+  if (!wasActive && nowActive) world_->activateTree(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,528 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/routine_scheduler.h"
+
+namespace engine {
+
+World::World(const ClassRegistry& classes, WorldConfig config)
+    : classes_(classes),
+      random_(config.seed),
+      assets_(log_),
+      prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
+      render_(std::make_unique<RenderSettings>()),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      physics_(std::make_unique<Physics>(*this)) {
+  time_.setFixedDeltaTime(config.fixedStep);
+  time_.setMaximumDeltaTime(config.maxFrameDelta);
+  if (!config.prefsFile.empty()) prefs_->load();
+}
+
+World::~World() {
+  tearingDown_ = true;
+  routines_->clear();
+  invocations_.clear();
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) destroy(r.get());
+  if (kept_)
+    for (auto& r : kept_->roots_) destroy(r.get());
+  purge();
+}
+
+const std::string& Component::className() const { return class_->name; }
+
+void Component::setEnabled(bool on) { world().setEnabled(*this, on); }
+
+Log& Behaviour::log() const { return world().log(); }
+Prefs& Behaviour::prefs() const { return world().prefs(); }
+const Time& Behaviour::time() const { return world().time(); }
+
+void Behaviour::startRoutine(Routine routine) { world().routines().start(*this, std::move(routine)); }
+void Behaviour::stopRoutines() { world().routines().stopOwnedBy(this); }
+void Behaviour::invoke(std::string_view method, float delay) { world().invoke(*this, method, delay, 0, false); }
+void Behaviour::invokeRepeating(std::string_view method, float first, float interval) {
+  world().invoke(*this, method, first, interval, true);
+}
+void Behaviour::cancelInvoke(std::string_view method) { world().cancelInvoke(*this, method); }
+void Behaviour::cancelInvoke() { world().cancelAllInvokes(*this); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Frame
+
+void World::step(float realDelta) {
+  time_.advance(realDelta);
+
+  for (auto& fn : mainThread_.take()) guarded(nullptr, "a main-thread continuation", fn);
+  completeSceneOperations();
+
+  auto events = std::move(uiEvents_);
+  uiEvents_.clear();
+  for (auto& fn : events) guarded(nullptr, "a UI event", fn);
+
+  runStartPass();
+
+  fixedAccumulator_ += time_.deltaTime();
+  const double fixed = time_.fixedDeltaTime();
+  while (fixedAccumulator_ + 1e-9 >= fixed) {
+    fixedAccumulator_ -= fixed;
+    time_.advanceFixed();
+    runHooks(fixedList_, kHookFixed);
+    physics_->step(static_cast<float>(fixed));
+  }
+
+  runHooks(frameList_, kHookFrame);
+  runInvocations();
+  routines_->update();
+  runHooks(lateList_, kHookLate);
+
+  purge();
+  performSceneSwap();
+  purge();
+  input_.endFrame();
+}
+
+void World::stepFrames(int frames, float realDelta) {
+  for (int i = 0; i < frames; ++i) step(realDelta);
+}
+
+void World::stepSeconds(float seconds, float realDelta) {
+  double end = time_.timePrecise() + seconds;
+  int guard = 0;
+  while (time_.timePrecise() + 1e-6 < end && guard++ < 10'000'000) step(realDelta);
+}
+
+void World::reportFault(const Component* c, const char* what, const std::string& message) {
+  std::string who = c ? c->className() + " on '" + c->object().path() + "'" : std::string("the game");
+  log_.error(who + " failed in " + what + ": " + message);
+}
+
+void World::requestQuit() {
+  if (!quitRequested_) prefs_->flush();
+  quitRequested_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Life cycle
+
+namespace {
+bool before(const Behaviour* a, const Behaviour* b, uint64_t sa, uint64_t sb) {
+  int oa = a->classInfo().startOrder, ob = b->classInfo().startOrder;
+  if (oa != ob) return oa < ob;
+  return sa < sb;
+}
+}  // namespace
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+  return adoptCopy(std::move(obj), parent);
+}
+
+Component* SceneObject::addComponent(const ClassInfo& info) {
+  auto c = info.create();
+  Component* raw = c.get();
+  world_->attachComponent(*this, std::move(c), info);
+  return raw;
+}
+
+void World::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const ClassInfo& info) {
+  c->object_ = &o;
+  c->class_ = &info;
+  c->sequence_ = nextSequence_++;
+  Component* raw = c.get();
+  o.components_.push_back(std::move(c));
+  if (o.activeInHierarchy_)
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) activateBehaviour(*b);
+}
+
+void World::activateBehaviour(Behaviour& b) {
+  if (!b.created_) {
+    b.created_ = true;
+    guarded(&b, "onCreate", [&] { b.onCreate(); });
+  }
+  if (b.enabled() && !b.activated_ && b.object().activeInHierarchy_ && !b.object().destroyPending_ &&
+      b.alive()) {
+    b.activated_ = true;
+    guarded(&b, "onActivate", [&] { b.onActivate(); });
+    queueStart(b);
+  }
+}
+
+void World::deactivateBehaviour(Behaviour& b) {
+  if (!b.activated_) return;
+  b.activated_ = false;
+  guarded(&b, "onDeactivate", [&] { b.onDeactivate(); });
+}
+
+void World::activateTree(SceneObject& o) {
+  o.activeInHierarchy_ = true;
+  for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) activateBehaviour(*b);
+  for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i) {
+    SceneObject& ch = *o.children_[i];
+    if (ch.activeSelf_ && !ch.activeInHierarchy_) activateTree(ch);
+  }
+}
+
+void World::deactivateTree(SceneObject& o) {
+  o.activeInHierarchy_ = false;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(o.components_[i].get())) {
+      deactivateBehaviour(*b);
+      routines_->stopOwnedBy(b);
+    }
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject& ch = *o.children_[i];
+    if (ch.activeInHierarchy_) deactivateTree(ch);
+  }
+}
+
+void World::setActive(SceneObject& o, bool on) {
+  if (o.activeSelf_ == on) return;
+  o.activeSelf_ = on;
+  bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : (o.scene_ && o.scene_->open_);
+  if (!parentActive) return;
+  if (on)
+    activateTree(o);
+  else
+    deactivateTree(o);
+}
+
+void World::setEnabled(Component& c, bool on) {
+  if (c.enabled_ == on) return;
+  c.enabled_ = on;
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b || !b->created_ || !c.object().activeInHierarchy_) return;
+  if (on)
+    activateBehaviour(*b);
+  else
+    deactivateBehaviour(*b);
+}
+
+void World::queueStart(Behaviour& b) {
+  if (b.started_ || b.startQueued_) return;
+  b.startQueued_ = true;
+  startQueue_.push_back(&b);
+  auto cmp = [](const Behaviour* x, const Behaviour* y) { return before(y, x, y->sequence_, x->sequence_); };
+  std::push_heap(startQueue_.begin(), startQueue_.end(), cmp);
+}
+
+void World::runStartPass() {
+  inStartPass_ = true;
+  auto cmp = [](const Behaviour* x, const Behaviour* y) { return before(y, x, y->sequence_, x->sequence_); };
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), cmp);
+    Behaviour* b = startQueue_.back();
+    startQueue_.pop_back();
+    b->startQueued_ = false;
+    if (b->started_ || !b->enabled() || !b->object().activeInHierarchy_ || b->object().destroyPending_) continue;
+    b->started_ = true;
+    insertRunning(*b);
+    guarded(b, "onStart", [&] { b->onStart(); });
+  }
+  inStartPass_ = false;
+}
+
+void World::insertRunning(Behaviour& b) {
+  unsigned hooks = b.classInfo().hooks;
+  if (hooks & kHookFixed) fixedList_.push_back(&b);
+  if (hooks & kHookFrame) frameList_.push_back(&b);
+  if (hooks & kHookLate) lateList_.push_back(&b);
+  if (hooks) listsDirty_ = true;
+}
+
+void World::runHooks(std::vector<Behaviour*>& list, unsigned hook) {
+  if (listsDirty_) {
+    auto order = [](const Behaviour* x, const Behaviour* y) { return before(x, y, x->sequence_, y->sequence_); };
+    std::sort(fixedList_.begin(), fixedList_.end(), order);
+    std::sort(frameList_.begin(), frameList_.end(), order);
+    std::sort(lateList_.begin(), lateList_.end(), order);
+    listsDirty_ = false;
+  }
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b->enabled_ || !b->object_->activeInHierarchy_) continue;
+    try {
+      switch (hook) {
+        case kHookFixed:
+          b->onFixedStep();
+          break;
+        case kHookFrame:
+          b->onFrame();
+          break;
+        default:
+          b->onLateFrame();
+          break;
+      }
+    } catch (const std::exception& e) {
+      reportFault(b, hook == kHookFixed ? "onFixedStep" : hook == kHookFrame ? "onFrame" : "onLateFrame",
+                  e.what());
+    }
+  }
+}
+
+void World::dispatchVolume(SceneObject& object, Collider& other, int kind) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    switch (kind) {
+      case 0:
+        guarded(b, "onVolumeEnter", [&] { b->onVolumeEnter(other); });
+        break;
+      case 1:
+        guarded(b, "onVolumeStay", [&] { b->onVolumeStay(other); });
+        break;
+      default:
+        guarded(b, "onVolumeExit", [&] { b->onVolumeExit(other); });
+        break;
+    }
+  }
+}
+
+void World::destroy(SceneObject* object) {
+  if (!object || !object->alive() || object->destroyPending_) return;
+  object->destroyPending_ = true;
+  destroyQueue_.push_back(object);
+}
+
+namespace {
+void collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (size_t i = 0; i < o.childCount(); ++i) collectTree(*o.child(i), out);
+}
+}  // namespace
+
+void World::destroyTree(SceneObject& root) {
+  std::vector<SceneObject*> tree;
+  collectTree(root, tree);
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b) continue;
+      deactivateBehaviour(*b);
+      routines_->stopOwnedBy(b);
+      cancelAllInvokes(*b);
+    }
+  }
+  for (SceneObject* o : tree)
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_)
+        guarded(b, "onDestroyed", [&] { b->onDestroyed(); });
+}
+
+void World::forgetBehaviours(SceneObject& o) {
+  o.markDead();
+  for (auto& c : o.components_) c->markDead();
+  for (auto& ch : o.children_) forgetBehaviours(*ch);
+}
+
+void World::purge() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<SceneObject>> batch;
+    for (SceneObject* o : destroyQueue_) batch.emplace_back(o);
+    destroyQueue_.clear();
+    // Hooks first (they may destroy more), then mark everything gone, then free it.
+    std::vector<SceneObject*> roots;
+    for (auto& r : batch) {
+      SceneObject* o = r.get();
+      if (!o) continue;
+      bool ancestorQueued = false;
+      for (SceneObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyPending_) ancestorQueued = true;
+      if (ancestorQueued) continue;
+      destroyTree(*o);
+      roots.push_back(o);
+    }
+    for (SceneObject* o : roots) forgetBehaviours(*o);
+    auto dead = [](Behaviour* b) { return !b->alive(); };
+    std::erase_if(fixedList_, dead);
+    std::erase_if(frameList_, dead);
+    std::erase_if(lateList_, dead);
+    std::erase_if(startQueue_, dead);
+    auto cmp = [](const Behaviour* x, const Behaviour* y) { return before(y, x, y->sequence_, x->sequence_); };
+    std::make_heap(startQueue_.begin(), startQueue_.end(), cmp);
+    routines_->dropDead();
+    std::erase_if(invocations_, [](auto& inv) { return !inv->life->alive; });
+    for (SceneObject* o : roots) {
+      auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
+      auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });
+      if (it != siblings.end()) siblings.erase(it);
+    }
+  }
+}
+
+SceneObject* World::adoptCopy(std::unique_ptr<SceneObject> root, SceneObject* parent) {
+  SceneObject* raw = root.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(root));
+  } else {
+    Scene* s = activeScene();
+    raw->scene_ = s;
+    s->roots_.push_back(std::move(root));
+  }
+  std::vector<SceneObject*> tree;
+  collectTree(*raw, tree);
+  for (SceneObject* o : tree) o->scene_ = raw->scene_;
+  bool parentActive = parent ? parent->activeInHierarchy_ : raw->scene_->open_;
+  if (parentActive && raw->activeSelf_) activateTree(*raw);
+  return raw;
+}
+
+void World::keepAcrossLoads(SceneObject* root) {
+  if (!root || root->parent_ || root->scene_ == kept_.get()) return;
+  if (!kept_) {
+    kept_ = std::make_unique<Scene>();
+    kept_->name_ = "Kept";
+    kept_->open_ = true;
+  }
+  auto& roots = root->scene_->roots_;
+  auto it = std::find_if(roots.begin(), roots.end(), [root](auto& p) { return p.get() == root; });
+  if (it == roots.end()) return;
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  roots.erase(it);
+  std::vector<SceneObject*> tree;
+  collectTree(*owned, tree);
+  for (SceneObject* o : tree) o->scene_ = kept_.get();
+  kept_->roots_.push_back(std::move(owned));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lookups
+
+namespace {
+template <class F>
+SceneObject* firstActive(SceneObject& o, F& match) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (match(o)) return &o;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (auto* f = firstActive(*o.child(i), match)) return f;
+  return nullptr;
+}
+template <class F>
+void allActive(SceneObject& o, F& match, std::vector<SceneObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (match(o)) out.push_back(&o);
+  for (size_t i = 0; i < o.childCount(); ++i) allActive(*o.child(i), match, out);
+}
+}  // namespace
+
+SceneObject* World::findActive(std::string_view name) const {
+  auto match = [&](SceneObject& o) { return o.name() == name; };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_)
+      if (auto* f = firstActive(*r, match)) return f;
+  if (kept_)
+    for (auto& r : kept_->roots_)
+      if (auto* f = firstActive(*r, match)) return f;
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  auto match = [&](SceneObject& o) { return o.tag() == tag; };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_)
+      if (auto* f = firstActive(*r, match)) return f;
+  if (kept_)
+    for (auto& r : kept_->roots_)
+      if (auto* f = firstActive(*r, match)) return f;
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  auto match = [&](SceneObject& o) { return o.tag() == tag; };
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) allActive(*r, match, out);
+  if (kept_)
+    for (auto& r : kept_->roots_) allActive(*r, match, out);
+  return out;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  if (parts.empty() || parts[0].empty()) return nullptr;
+  auto descend = [&](SceneObject* o) -> SceneObject* {
+    for (size_t i = 1; o && i < parts.size(); ++i) o = o->childNamed(parts[i]);
+    return o;
+  };
+  auto search = [&](const Scene& s) -> SceneObject* {
+    for (auto& r : s.roots_)
+      if (r->name() == parts[0])
+        if (auto* f = descend(r.get())) return f;
+    return nullptr;
+  };
+  for (auto& s : scenes_)
+    if (auto* f = search(*s)) return f;
+  if (kept_) return search(*kept_);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Calls by name
+
+void World::invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating) {
+  const MethodInfo* info = owner.classInfo().method(method);
+  if (!info || info->arg != ArgKind::None) {
+    log_.error(owner.className() + " has no method '" + std::string(method) + "' without arguments to call");
+    return;
+  }
+  auto inv = std::make_unique<Invocation>(Invocation{&owner, owner.lifetime(), std::string(method), info,
+                                                      time_.timePrecise() + std::max(0.0f, delay),
+                                                      std::max(0.0f, interval), repeating, false, ++invokeOrder_});
+  invocations_.push_back(std::move(inv));
+}
+
+void World::cancelInvoke(const Behaviour& owner, std::string_view method) {
+  for (auto& inv : invocations_)
+    if (inv->owner == &owner && inv->method == method) inv->cancelled = true;
+}
+
+void World::cancelAllInvokes(const Behaviour& owner) {
+  for (auto& inv : invocations_)
+    if (inv->owner == &owner) inv->cancelled = true;
+}
+
+size_t World::pendingInvokes(const Behaviour& owner, std::string_view method) const {
+  return static_cast<size_t>(std::count_if(invocations_.begin(), invocations_.end(), [&](auto& inv) {
+    return inv->owner == &owner && inv->method == method && !inv->cancelled && inv->life->alive;
+  }));
+}
+
+void World::runInvocations() {
+  const double now = time_.timePrecise() + 1e-6;
+  for (;;) {
+    Invocation* next = nullptr;
+    for (auto& inv : invocations_) {
+      if (inv->cancelled || !inv->life->alive || inv->due > now) continue;
+      if (!next || inv->due < next->due || (inv->due == next->due && inv->order < next->order)) next = inv.get();
+    }
+    if (!next) break;
+    Behaviour* owner = next->owner;
+    const MethodInfo* info = next->info;
+    if (next->repeating) {
+      next->due += next->interval > 0 ? next->interval : 1e9;
+      next->order = ++invokeOrder_;
+    } else {
+      next->cancelled = true;
+    }
+    guarded(owner, next->method.c_str(), [&] { info->call(*owner, MethodArg{}); });
+  }
+  std::erase_if(invocations_, [](auto& inv) { return inv->cancelled || !inv->life->alive; });
+}
+
+}  // namespace engine

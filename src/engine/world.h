@@ -1,0 +1,246 @@
+#pragma once
+// One running game: its open scenes and the objects kept across loads, time, the shared random generator, the
+// log, the preferences store, the main-thread queue, input, render settings and assets. step() plays one frame:
+//   time -> main-thread queue -> input and UI events -> start pass -> fixed steps (fixed hooks, volumes) ->
+//   frame hooks -> due delayed calls, then routines -> late frame hooks -> purge of destroyed objects, then a
+//   pending scene swap.
+// A fault inside one hook, routine step or continuation is logged at error level and ends that call only.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/behaviour.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/random.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Prefs;
+class RenderSettings;
+class RoutineScheduler;
+class Collider;
+class Physics;
+
+struct WorldConfig {
+  // The preferences file; empty keeps the store in memory.
+  std::string prefsFile;
+  uint32_t seed = 0x5eed;
+  float fixedStep = 0.02f;
+  float maxFrameDelta = 1.0f / 3.0f;
+};
+
+class World {
+ public:
+  World(const ClassRegistry& classes, WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  const ClassRegistry& classes() const { return classes_; }
+  Log& log() { return log_; }
+  Prefs& prefs() { return *prefs_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  Input& input() { return input_; }
+  RenderSettings& render() { return *render_; }
+  AssetDatabase& assets() { return assets_; }
+  Physics& physics() { return *physics_; }
+
+  // Plays one frame of `realDelta` seconds.
+  void step(float realDelta);
+  void stepFrames(int frames, float realDelta);
+  // Plays frames until game time has advanced by `seconds`.
+  void stepSeconds(float seconds, float realDelta);
+
+  // Runs fn in the UI-event phase of the next frame (clicks, typed text, slider drags).
+  void postUiEvent(std::function<void()> fn) { uiEvents_.push_back(std::move(fn)); }
+
+  // Objects.
+  SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+  // Deferred to the end of the frame; the object keeps getting calls until then.
+  void destroy(SceneObject* object);
+  // Copies a template (or a live object) as a new root of the active scene at a world placement, or under a
+  // parent keeping the template's own local placement. References inside the copied tree point into the copy.
+  SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation);
+  SceneObject* instantiate(const Template& t, SceneObject* parent);
+  SceneObject* instantiate(const SceneObject& original, Vec3 position, Quat rotation);
+  SceneObject* instantiate(const SceneObject& original, SceneObject* parent);
+  void keepAcrossLoads(SceneObject* root);
+
+  // Lookups over active objects of all open scenes, in load order, then the kept objects.
+  SceneObject* findActive(std::string_view name) const;
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  // Any object, active or not, by "Scene root/child/..." path in the open scenes; for scripts and tools.
+  SceneObject* findByPath(std::string_view path) const;
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const;
+
+  // Scenes. Names resolve over the built-in content and every open bundle ("scenes/<Name>.scene").
+  // An unknown name logs an error and gives nullptr.
+  std::shared_ptr<SceneOperation> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Replace);
+  std::shared_ptr<SceneOperation> loadSceneAsyncByPath(std::string_view path, LoadMode mode = LoadMode::Replace);
+  // Replaces the open scenes at the end of this frame.
+  bool loadScene(std::string_view name);
+  std::shared_ptr<SceneOperation> unloadSceneAsync(std::string_view name);
+  std::string activeSceneName() const;
+  std::vector<const Scene*> openScenes() const;
+
+  // Parses a template from text; nullptr and one error line when it is not a valid template.
+  std::shared_ptr<const Template> parseTemplate(const std::string& text, const std::string& file);
+
+  // Calls by method name (used by Behaviour::invoke and UI bindings).
+  void invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating);
+  void cancelInvoke(const Behaviour& owner, std::string_view method);
+  void cancelAllInvokes(const Behaviour& owner);
+  size_t pendingInvokes(const Behaviour& owner, std::string_view method) const;
+  RoutineScheduler& routines() { return *routines_; }
+
+  // Normal quit: the store is flushed; the front end or runner then stops.
+  void requestQuit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Runs fn, turning a fault into one error line that names the component and the hook.
+  template <class F>
+  void guarded(const Component* c, const char* what, F&& fn);
+  void reportFault(const Component* c, const char* what, const std::string& message);
+
+  // Volume notifications, called by the physics step.
+  void dispatchVolume(SceneObject& object, Collider& other, int kind);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class ObjectBuilder;
+
+  struct PendingLoad {
+    std::shared_ptr<SceneOperation> op;
+    std::unique_ptr<Scene> scene;
+    LoadMode mode = LoadMode::Replace;
+    bool atOnce = false;
+    uint64_t requestedFrame = 0;
+  };
+  struct PendingUnload {
+    std::shared_ptr<SceneOperation> op;
+    std::string name;
+    uint64_t requestedFrame = 0;
+  };
+  struct Invocation {
+    Behaviour* owner;
+    std::shared_ptr<Lifetime> life;
+    std::string method;
+    const MethodInfo* info;
+    double due;
+    float interval;
+    bool repeating;
+    bool cancelled = false;
+    uint64_t order;
+  };
+
+  // Life cycle.
+  void attachComponent(SceneObject& o, std::unique_ptr<Component> c, const ClassInfo& info);
+  void activateTree(SceneObject& o);
+  void deactivateTree(SceneObject& o);
+  void setActive(SceneObject& o, bool on);
+  void setEnabled(Component& c, bool on);
+  void activateBehaviour(Behaviour& b);
+  void deactivateBehaviour(Behaviour& b);
+  void queueStart(Behaviour& b);
+  void runStartPass();
+  void insertRunning(Behaviour& b);
+  void runHooks(std::vector<Behaviour*>& list, unsigned hook);
+  void runInvocations();
+  void purge();
+  void destroyTree(SceneObject& o);
+  void forgetBehaviours(SceneObject& o);
+  void openScene(std::unique_ptr<Scene> scene);
+
+  // Scene loading.
+  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
+                                    const std::string& file);
+  std::shared_ptr<SceneOperation> requestLoad(const std::string& name, std::optional<AssetDatabase::Entry> entry,
+                                              LoadMode mode, bool atOnce);
+  void completeSceneOperations();
+  void performSceneSwap();
+  Scene* activeScene() const;
+  SceneObject* adoptCopy(std::unique_ptr<SceneObject> root, SceneObject* parent);
+  std::unique_ptr<SceneObject> cloneTree(const SceneObject& original);
+
+  const ClassRegistry& classes_;
+  Log log_;
+  Time time_;
+  Random random_;
+  MainThreadQueue mainThread_;
+  Input input_;
+  AssetDatabase assets_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<RenderSettings> render_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Physics> physics_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> kept_;
+  Scene* active_ = nullptr;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<PendingUnload> pendingUnloads_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::deque<std::function<void()>> uiEvents_;
+
+  // Started behaviours with the hook, ordered by start order then scene order.
+  std::vector<Behaviour*> fixedList_, frameList_, lateList_;
+  bool listsDirty_ = false;
+  std::vector<Behaviour*> startQueue_;
+  bool inStartPass_ = false;
+  std::vector<std::unique_ptr<Invocation>> invocations_;
+  uint64_t invokeOrder_ = 0;
+  uint64_t nextSequence_ = 1;
+  double fixedAccumulator_ = 0;
+  bool quitRequested_ = false;
+  bool tearingDown_ = false;
+};
+
+template <class F>
+void World::guarded(const Component* c, const char* what, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    reportFault(c, what, e.what());
+  } catch (...) {
+    reportFault(c, what, "unknown fault");
+  }
+}
+
+template <class T>
+T* SceneObject::addComponent() {
+  const ClassInfo* info = world_->classes().find<T>();
+  if (!info) throw std::logic_error("component class is not registered");
+  return static_cast<T*>(addComponent(*info));
+}
+
+template <class T>
+std::vector<T*> World::findComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  auto visit = [&](const Scene& s) {
+    for (auto& r : s.roots_) {
+      auto found = r->componentsInChildren<T>(includeInactive);
+      out.insert(out.end(), found.begin(), found.end());
+    }
+  };
+  for (auto& s : scenes_) visit(*s);
+  if (kept_) visit(*kept_);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.h"
+#include "engine/ui.h"
+
+using namespace enginetest;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+const char* kGarage = R"({
+  "format": 1,
+  "objects": [
+    {"name": "Garage", "tag": "Menu", "position": [1, 2, 3], "components": [
+      {"type": "Recorder", "label": "garage", "target": "Garage/Panel", "peer": "Garage/Panel/Deep"}],
+     "children": [
+      {"name": "Panel", "active": false, "children": [
+        {"name": "Deep", "components": [{"type": "Recorder", "label": "deep"}]}]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Next", "components": [{"type": "Button", "rect": [10, 10, 100, 40],
+        "onClick": [{"target": "Garage", "component": "Recorder", "method": "Add", "arg": 5},
+                    {"target": "Garage", "component": "Recorder", "method": "Bump"}]}]},
+      {"name": "Volume", "components": [{"type": "Slider", "maxValue": 10,
+        "onValueChanged": [{"target": "Garage", "component": "Recorder", "method": "SetValue"}]}]}]}
+  ]
+})";
+}  // namespace
+
+TEST(SceneFile, LoadsObjectsFieldsReferencesAndBindings) {
+  TestWorld w;
+  w.addScene("Garage", kGarage);
+  ASSERT_TRUE(w->loadScene("Garage"));
+  w->step(kFrame);
+  EXPECT_EQ(w->activeSceneName(), "Garage");
+  auto* garage = w->findActive("Garage");
+  ASSERT_TRUE(garage);
+  EXPECT_EQ(garage->tag(), "Menu");
+  EXPECT_EQ(garage->position(), (engine::Vec3{1, 2, 3}));
+  auto* rec = garage->component<Recorder>();
+  EXPECT_EQ(rec->label, "garage");
+  EXPECT_EQ(rec->target.get(), garage->childNamed("Panel"));
+  ASSERT_TRUE(rec->peer);
+  EXPECT_EQ(rec->peer->label, "deep");
+  EXPECT_FALSE(rec->peer->started());
+
+  auto* next = w->findByPath("Canvas/Next")->component<engine::Button>();
+  next->click();
+  EXPECT_EQ(rec->counter, 6);
+  next->interactable = false;
+  next->click();
+  EXPECT_EQ(rec->counter, 6);
+
+  auto* slider = w->findByPath("Canvas/Volume")->component<engine::Slider>();
+  slider->setValue(20);
+  EXPECT_EQ(rec->value, 10);
+  rec->value = 0;
+  slider->setValue(10);  // unchanged value: no event
+  EXPECT_EQ(rec->value, 0);
+}
+
+TEST(SceneFile, BadFilesAreRefusedWithOneLineNamingFileAndField) {
+  struct Case {
+    const char* name;
+    const char* json;
+    const char* expected;  // part of the one error line
+  };
+  const Case cases[] = {
+      {"not json", "{", "test:scenes/Bad.scene: not valid JSON"},
+      {"no format", R"({"objects": []})", "test:scenes/Bad.scene: format: missing"},
+      {"newer format", R"({"format": 2, "objects": []})",
+       "test:scenes/Bad.scene: format: version 2 is newer than this game reads (1)"},
+      {"unknown type", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "A: unknown component type 'Nope'"},
+      {"unknown field", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "x": 1}]}]})",
+       "A: Recorder: unknown field 'x'"},
+      {"wrong value type",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "3"}]}]})",
+       "A: Recorder.counter: expected a whole number, found a text"},
+      {"dangling reference",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Missing"}]}]})",
+       "A: Recorder.target: no object at path 'A/Missing'"},
+      {"reference of the wrong component type",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"}]})",
+       "A: Recorder.peer: the object at 'B' has no component of the field's type"},
+      {"binding to an unknown method",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button",
+          "onClick": [{"target": "A", "component": "Recorder", "method": "Nope"}]}]}]})",
+       "A: Button.onClick: [0]: Recorder has no method 'Nope'"},
+      {"binding missing its argument",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button",
+          "onClick": [{"target": "A", "component": "Recorder", "method": "Add"}]}]}]})",
+       "Recorder.Add needs a whole number as its argument"},
+      {"unknown object key", R"({"format": 1, "objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown key"},
+      {"missing name", R"({"format": 1, "objects": [{"tag": "x"}]})", "objects: name: missing or not a text"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w.addScene("Bad", c.json);
+    EXPECT_FALSE(w->loadScene("Bad"));
+    w->step(kFrame);
+    auto errors = w->log().texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(w->activeSceneName(), "");
+  }
+}
+
+TEST(SceneFile, UnknownSceneNameGivesNoOperation) {
+  TestWorld w;
+  EXPECT_EQ(w->loadSceneAsync("Nowhere"), nullptr);
+  EXPECT_TRUE(w->log().contains(
+      "Scene 'Nowhere' couldn't be loaded because it is not in the game's content or in an open bundle."));
+}
+
+TEST(SceneFile, CopiesRemapReferencesInsideTheCopiedTree) {
+  TestWorld w;
+  w.content->put("templates/Car.template", R"({"format": 1, "root": {"name": "Car", "components": [
+      {"type": "Recorder", "target": "Car/Body", "peer": "Car/Body"}], "children": [
+      {"name": "Body", "components": [{"type": "Recorder", "label": "body"}]}]}})");
+  auto* outside = w->createObject("Outside");
+  auto t = w->assets().findTemplate("Car");
+  ASSERT_TRUE(t);
+  auto* a = w->instantiate(*t, {5, 0, 0}, engine::Quat::identity());
+  auto* b = w->instantiate(*t, {9, 0, 0}, engine::Quat::identity());
+  ASSERT_TRUE(a && b);
+  auto* ra = a->component<Recorder>();
+  EXPECT_EQ(ra->target.get(), a->childNamed("Body"));
+  EXPECT_EQ(b->component<Recorder>()->peer.get(), b->childNamed("Body")->component<Recorder>());
+  EXPECT_EQ(a->position().x, 5);
+
+  // A copy of a live object: references into the tree follow the copy, references outside stay.
+  a->childNamed("Body")->component<Recorder>()->target = outside;
+  ra->counter = 7;
+  auto* c = w->instantiate(*a, {0, 0, 0}, engine::Quat::identity());
+  auto* rc = c->component<Recorder>();
+  EXPECT_EQ(rc->counter, 7);
+  EXPECT_EQ(rc->target.get(), c->childNamed("Body"));
+  EXPECT_EQ(rc->peer.get(), c->childNamed("Body")->component<Recorder>());
+  EXPECT_EQ(c->childNamed("Body")->component<Recorder>()->target.get(), outside);
+}
+
+TEST(SceneFile, ReplacingLoadSwapsAtEndOfFrameAfterDoneIsSeen) {
+  TestWorld w;
+  w.addScene("First", R"({"format": 1, "objects": [{"name": "Old", "components": [{"type": "Recorder"}]}]})");
+  w.addScene("Second", R"({"format": 1, "objects": [{"name": "New", "components": [{"type": "Recorder"}]}]})");
+  w->loadScene("First");
+  w->stepFrames(2, kFrame);
+  w.take();
+  auto op = w->loadSceneAsync("Second");
+  ASSERT_TRUE(op);
+  EXPECT_FALSE(op->isDone());
+  w->step(kFrame);  // done during this frame; the old scene runs it whole, then the swap
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(w->activeSceneName(), "Second");
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"Old:frame", "Old:late", "Old:deactivate", "Old:destroyed",
+                                                "New:create", "New:activate"}));
+  w->step(kFrame);
+  EXPECT_EQ(w.take(), (std::vector<std::string>{"New:start", "New:frame", "New:late"}));
+}
+
+TEST(SceneFile, AddedSceneObjectsAreFoundWhenDoneAndKeptObjectsSurvive) {
+  TestWorld w;
+  w.addScene("Base", R"({"format": 1, "objects": [{"name": "Light"}, {"name": "Local"}]})");
+  w.addScene("Extra", R"({"format": 1, "objects": [{"name": "Shared"}]})");
+  w->loadScene("Base");
+  w->step(kFrame);
+  w->keepAcrossLoads(w->findActive("Light"));
+  auto op = w->loadSceneAsync("Extra", engine::LoadMode::Add);
+  EXPECT_EQ(w->findActive("Shared"), nullptr);
+  w->step(kFrame);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(w->findActive("Shared"), nullptr);
+  EXPECT_EQ(w->activeSceneName(), "Base");
+  w->unloadSceneAsync("Extra");
+  w->step(kFrame);
+  EXPECT_EQ(w->findActive("Shared"), nullptr);
+  w->loadScene("Extra");
+  w->step(kFrame);
+  EXPECT_NE(w->findActive("Light"), nullptr);
+  EXPECT_EQ(w->findActive("Local"), nullptr);
+}
