@@ -1,1 +1,39 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/application.h"
+#include "app/headless_runner.h"
+#include "app/options.h"
+#ifdef CITYDRIVE_HAS_DESKTOP
+#include "desktop/window_runner.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parseOptions(argc, argv, error);
+  if (!options) {
+    std::cerr << "citydrive: " << error << "\n" << app::usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  auto application = app::Application::create(*options, error);
+  if (!application) {
+    std::cerr << "citydrive: " << error << "\n";
+    return 1;
+  }
+  if (!application->openFirstScene()) {
+    std::cerr << "citydrive: the first scene could not be opened\n";
+    return 1;
+  }
+#ifdef CITYDRIVE_HAS_DESKTOP
+  if (!options->headless) {
+    if (desktop::displayAvailable()) return desktop::runWindow(*application);
+    std::cerr << "citydrive: no display found; running headless\n";
+  }
+#else
+  if (!options->headless) std::cerr << "citydrive: built without a window front end; running headless\n";
+#endif
+  return app::runHeadless(*application);
+}

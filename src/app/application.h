@@ -1,0 +1,35 @@
+#pragma once
+// The running game: the class registry, the world with its preferences in the data directory, the game's
+// built-in content, and the outside services wired to it.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/reflection.h"
+#include "engine/world.h"
+
+namespace app {
+
+class Application {
+ public:
+  // Fails (nullptr, with the reason in `error`) when the data directory cannot be made.
+  static std::unique_ptr<Application> create(const Options& options, std::string& error);
+  ~Application();
+
+  engine::World& world() { return *world_; }
+  const Options& options() const { return options_; }
+  // Opens the first scene: the demo, the one named on the command line, or the start-up screen.
+  bool openFirstScene();
+
+ private:
+  explicit Application(Options options);
+
+  Options options_;
+  std::unique_ptr<engine::ClassRegistry> registry_;
+  std::unique_ptr<engine::World> world_;
+};
+
+// Where the built-in content lives when --content-dir is not given.
+std::string defaultContentDir();
+
+}  // namespace app

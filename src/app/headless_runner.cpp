@@ -1,0 +1,38 @@
+#include "app/headless_runner.h"
+
+#include <iostream>
+
+#include "app/script_runner.h"
+#include "engine/prefs.h"
+
+namespace app {
+
+int runHeadless(Application& app) {
+  engine::World& world = app.world();
+  const Options& o = app.options();
+  int code = 0;
+  if (!o.script.empty()) {
+    // One frame opens the first scene, so that a script starts with it on screen.
+    world.step(o.frameStep);
+    ScriptRunner runner(world, o.frameStep, std::cout);
+    std::string error;
+    if (!runner.runFile(o.script, error)) {
+      std::cerr << error << "\n";
+      code = 2;
+    }
+  } else {
+    int frames = o.frames > 0 ? o.frames : o.frameStats;
+    if (frames == 0) {
+      std::cerr << "citydrive: running headless until the game quits (Ctrl+C to stop)\n";
+      frames = -1;
+    }
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+      world.step(o.frameStep);
+      if (world.quitRequested()) break;
+    }
+  }
+  world.requestQuit();
+  return code;
+}
+
+}  // namespace app

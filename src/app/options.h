@@ -1,0 +1,31 @@
+#pragma once
+// The citydrive command line.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  std::string dataDir;
+  std::string cloudDir;
+  std::string contentDir;
+  bool headless = false;
+  // Frames to play before quitting; 0 plays until the game quits (or the script ends).
+  int frames = 0;
+  // The frame step of a headless run, in seconds.
+  float frameStep = 1.0f / 60.0f;
+  std::string script;
+  std::string startScene;
+  std::string screenshot;
+  int frameStats = 0;
+  bool demo = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and sets `error`.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+const char* usage();
+// $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive.
+std::string defaultDataDir();
+
+}  // namespace app

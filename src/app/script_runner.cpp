@@ -1,0 +1,282 @@
+#include "app/script_runner.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/prefs.h"
+#include "engine/text_format.h"
+#include "engine/ui.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line, size_t maxWords) {
+  // The last word takes the rest of the line, so typed text may hold spaces.
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    if (out.size() + 1 == maxWords) {
+      size_t end = line.find_last_not_of(" \t\r");
+      out.push_back(line.substr(i, end + 1 - i));
+      break;
+    }
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+    out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ScriptRunner::runFile(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the script";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return runText(ss.str(), path, error);
+}
+
+bool ScriptRunner::runText(const std::string& text, const std::string& name, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string why;
+    if (!runLine(line.substr(first), why)) {
+      error = name + ":" + std::to_string(number) + ": " + why;
+      return false;
+    }
+    out_.flush();
+    if (world_.quitRequested()) return true;
+  }
+  return true;
+}
+
+bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
+  double end = world_.time().timePrecise() + seconds;
+  int frames = 0;
+  while (!done()) {
+    if (world_.time().timePrecise() >= end && frames > 0) return false;
+    world_.step(frameStep_);
+    ++frames;
+  }
+  return true;
+}
+
+bool ScriptRunner::runLine(const std::string& line, std::string& error) {
+  auto w = words(line, 8);
+  const std::string& cmd = w[0];
+  auto need = [&](size_t n, const char* form) {
+    if (w.size() < n) error = std::string("expected: ") + form;
+    return w.size() >= n;
+  };
+  auto object = [&](const std::string& path) -> engine::SceneObject* {
+    engine::SceneObject* o = world_.findByPath(path);
+    if (!o) error = "no object at '" + path + "'";
+    return o;
+  };
+  auto number = [&](const std::string& text, float& out) {
+    auto v = engine::parseFloat(text);
+    if (!v) error = "'" + text + "' is not a number";
+    if (v) out = *v;
+    return v.has_value();
+  };
+
+  if (cmd == "frames") {
+    if (!need(2, "frames N")) return false;
+    auto n = engine::parseInt32(w[1]);
+    if (!n || *n < 0) {
+      error = "'" + w[1] + "' is not a frame count";
+      return false;
+    }
+    for (int i = 0; i < *n && !world_.quitRequested(); ++i) world_.step(frameStep_);
+    return true;
+  }
+  if (cmd == "seconds") {
+    float s;
+    if (!need(2, "seconds S") || !number(w[1], s)) return false;
+    world_.stepSeconds(s, frameStep_);
+    return true;
+  }
+  if (cmd == "click") {
+    if (!need(2, "click PATH")) return false;
+    auto* o = object(w[1]);
+    if (!o) return false;
+    auto* b = o->component<engine::Button>();
+    if (!b) {
+      error = "'" + w[1] + "' is not a button";
+      return false;
+    }
+    engine::Ref<engine::Button> ref(b);
+    world_.postUiEvent([ref] {
+      if (ref) ref->click();
+    });
+    world_.step(frameStep_);
+    return true;
+  }
+  if (cmd == "type") {
+    auto tw = words(line, 3);
+    if (tw.size() < 2) return need(3, "type PATH TEXT");
+    auto* o = object(tw[1]);
+    if (!o) return false;
+    auto* f = o->component<engine::InputField>();
+    if (!f) {
+      error = "'" + tw[1] + "' is not an input field";
+      return false;
+    }
+    engine::Ref<engine::InputField> ref(f);
+    std::string text = tw.size() > 2 ? tw[2] : "";
+    world_.postUiEvent([ref, text] {
+      if (ref) ref->type(text);
+    });
+    world_.step(frameStep_);
+    return true;
+  }
+  if (cmd == "slider") {
+    float v;
+    if (!need(3, "slider PATH VALUE") || !number(w[2], v)) return false;
+    auto* o = object(w[1]);
+    if (!o) return false;
+    auto* s = o->component<engine::Slider>();
+    if (!s) {
+      error = "'" + w[1] + "' is not a slider";
+      return false;
+    }
+    engine::Ref<engine::Slider> ref(s);
+    world_.postUiEvent([ref, v] {
+      if (ref && ref->interactable) ref->setValue(v);
+    });
+    world_.step(frameStep_);
+    return true;
+  }
+  if (cmd == "toggle") {
+    if (!need(3, "toggle PATH on|off")) return false;
+    if (w[2] != "on" && w[2] != "off") {
+      error = "expected on or off, not '" + w[2] + "'";
+      return false;
+    }
+    auto* o = object(w[1]);
+    if (!o) return false;
+    auto* t = o->component<engine::Toggle>();
+    if (!t) {
+      error = "'" + w[1] + "' is not a toggle";
+      return false;
+    }
+    engine::Ref<engine::Toggle> ref(t);
+    bool on = w[2] == "on";
+    world_.postUiEvent([ref, on] {
+      if (ref && ref->interactable) ref->setIsOn(on);
+    });
+    world_.step(frameStep_);
+    return true;
+  }
+  if (cmd == "press" || cmd == "release" || cmd == "tap") {
+    if (!need(2, "press KEY")) return false;
+    auto key = engine::keyFromName(w[1]);
+    if (!key) {
+      error = "unknown key '" + w[1] + "'";
+      return false;
+    }
+    if (cmd == "release") {
+      world_.input().releaseKey(*key);
+    } else {
+      world_.input().pressKey(*key);
+    }
+    if (cmd == "tap") {
+      world_.step(frameStep_);
+      world_.input().releaseKey(*key);
+      world_.step(frameStep_);
+    }
+    return true;
+  }
+  if (cmd == "wait") {
+    if (!need(3, "wait scene NAME | wait active PATH")) return false;
+    float limit = 30;
+    if (w.size() > 3 && !number(w[3], limit)) return false;
+    std::function<bool()> done;
+    if (w[1] == "scene") {
+      std::string name = w[2];
+      done = [this, name] { return world_.activeSceneName() == name; };
+    } else if (w[1] == "active") {
+      std::string path = w[2];
+      done = [this, path] {
+        auto* o = world_.findByPath(path);
+        return o && o->activeInHierarchy();
+      };
+    } else {
+      error = "wait what: '" + w[1] + "'";
+      return false;
+    }
+    if (!stepUntil(done, limit)) {
+      error = "gave up waiting for " + w[1] + " " + w[2];
+      return false;
+    }
+    return true;
+  }
+  if (cmd == "print") {
+    if (!need(2, "print pref|label|active|scene|field ...")) return false;
+    const std::string& what = w[1];
+    if (what == "scene") {
+      out_ << "scene = " << world_.activeSceneName() << "\n";
+      return true;
+    }
+    if (what == "pref") {
+      if (!need(4, "print pref KEY int|float|string")) return false;
+      auto& p = world_.prefs();
+      const std::string& type = w[3];
+      if (type != "int" && type != "float" && type != "string") {
+        error = "print pref needs int, float or string";
+        return false;
+      }
+      out_ << "pref " << w[2] << " = ";
+      if (!p.hasKey(w[2]))
+        out_ << "<absent>\n";
+      else if (type == "int")
+        out_ << p.getInt(w[2]) << "\n";
+      else if (type == "float")
+        out_ << engine::floatText(p.getFloat(w[2])) << "\n";
+      else
+        out_ << p.getString(w[2]) << "\n";
+      return true;
+    }
+    if (!need(3, "print label|active PATH")) return false;
+    auto* o = object(w[2]);
+    if (!o) return false;
+    if (what == "label") {
+      auto* l = o->component<engine::Label>();
+      if (!l) {
+        error = "'" + w[2] + "' has no label";
+        return false;
+      }
+      out_ << "label " << w[2] << " = " << l->text << "\n";
+      return true;
+    }
+    if (what == "active") {
+      out_ << "active " << w[2] << " = " << (o->activeInHierarchy() ? "true" : "false") << "\n";
+      return true;
+    }
+    error = "print what: '" + what + "'";
+    return false;
+  }
+  if (cmd == "quit") {
+    world_.requestQuit();
+    return true;
+  }
+  error = "unknown command '" + cmd + "'";
+  return false;
+}
+
+}  // namespace app

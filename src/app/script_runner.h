@@ -1,0 +1,39 @@
+#pragma once
+// Plays a play-test script against a running world, one command a line:
+//   frames N | seconds S                  step frames, or game time
+//   click PATH                            click the button at PATH (then one frame)
+//   type PATH TEXT                        type TEXT into the input field at PATH (then one frame)
+//   slider PATH VALUE | toggle PATH on|off
+//   press KEY | release KEY | tap KEY     keys by name (LeftArrow, Return, R, ...); tap holds one frame
+//   wait scene NAME [SECONDS]             step until NAME is the active scene (default 30 s of game time)
+//   wait active PATH [SECONDS]            step until the object at PATH is active in the hierarchy
+//   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
+//   print label PATH | print active PATH | print scene | print field PATH CLASS FIELD
+//   quit                                  quit normally (the store is flushed)
+// Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "engine/world.h"
+
+namespace app {
+
+class ScriptRunner {
+ public:
+  ScriptRunner(engine::World& world, float frameStep, std::ostream& out)
+      : world_(world), frameStep_(frameStep), out_(out) {}
+  // False, with "FILE:LINE: reason" in `error`, at the first line that cannot run.
+  bool runFile(const std::string& path, std::string& error);
+  bool runText(const std::string& text, const std::string& name, std::string& error);
+
+ private:
+  bool runLine(const std::string& line, std::string& error);
+  bool stepUntil(const std::function<bool()>& done, float seconds);
+
+  engine::World& world_;
+  float frameStep_;
+  std::ostream& out_;
+};
+
+}  // namespace app
