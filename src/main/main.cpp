@@ -29,7 +29,15 @@ int main(int argc, char** argv) {
   }
 #ifdef CITYDRIVE_HAS_DESKTOP
   if (!options->headless) {
-    if (desktop::displayAvailable()) return desktop::runWindow(*application);
+    if (desktop::displayAvailable()) {
+      desktop::WindowOptions w;
+      w.screenshot = options->screenshot;
+      w.frames = options->frames;
+      w.frameStats = options->frameStats;
+      int code = desktop::runWindow(application->world(), w);
+      application->world().requestQuit();
+      return code;
+    }
     std::cerr << "citydrive: no display found; running headless\n";
   }
 #else
