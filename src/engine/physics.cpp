@@ -65,14 +65,22 @@ bool Physics::overlaps(const Collider& a, const Collider& b) const {
          amax.z >= bmin.z;
 }
 
+void Physics::track(Component& c) {
+  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.emplace_back(col);
+  if (auto* rb = dynamic_cast<RigidBody*>(&c)) bodies_.emplace_back(rb);
+}
+
 void Physics::step(float dt) {
-  for (RigidBody* rb : world_.findComponents<RigidBody>()) {
+  std::erase_if(bodies_, [](auto& r) { return !r; });
+  std::erase_if(colliders_, [](auto& r) { return !r; });
+  for (auto& ref : bodies_) {
+    RigidBody* rb = ref.get();
     if (!rb->isActiveAndEnabled() || rb->isKinematic) continue;
     if (rb->velocity.length() > 0) rb->object().setPosition(rb->object().position() + rb->velocity * dt);
   }
   std::vector<Collider*> all;
-  for (Collider* c : world_.findComponents<Collider>())
-    if (c->isActiveAndEnabled()) all.push_back(c);
+  for (auto& ref : colliders_)
+    if (ref->isActiveAndEnabled()) all.push_back(ref.get());
 
   std::vector<Pair> now;
   for (size_t i = 0; i < all.size(); ++i)

@@ -54,6 +54,8 @@ class SphereCollider : public Collider {
 class Physics {
  public:
   explicit Physics(World& world) : world_(world) {}
+  // The world tells the physics of every component it makes, so that a step never searches the scenes.
+  void track(Component& c);
   // One fixed step: moves rigid bodies by their velocity, then sends the volume notifications.
   void step(float dt);
   bool overlaps(const Collider& a, const Collider& b) const;
@@ -63,6 +65,8 @@ class Physics {
     Ref<Collider> a, b;
   };
   World& world_;
+  std::vector<Ref<Collider>> colliders_;
+  std::vector<Ref<RigidBody>> bodies_;
   std::vector<Pair> touching_;
 };
 

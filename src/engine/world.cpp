@@ -129,10 +129,15 @@ Component* SceneObject::addComponent(const ClassInfo& info) {
   return raw;
 }
 
+void World::prepareComponent(Component& c, SceneObject& o, const ClassInfo& info) {
+  c.object_ = &o;
+  c.class_ = &info;
+  c.sequence_ = nextSequence_++;
+  physics_->track(c);
+}
+
 void World::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const ClassInfo& info) {
-  c->object_ = &o;
-  c->class_ = &info;
-  c->sequence_ = nextSequence_++;
+  prepareComponent(*c, o, info);
   Component* raw = c.get();
   o.components_.push_back(std::move(c));
   if (o.activeInHierarchy_)

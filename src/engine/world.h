@@ -150,6 +150,8 @@ class World {
   };
 
   // Life cycle.
+  // Every component the world makes passes here once, before any of its hooks.
+  void prepareComponent(Component& c, SceneObject& o, const ClassInfo& info);
   void attachComponent(SceneObject& o, std::unique_ptr<Component> c, const ClassInfo& info);
   void activateTree(SceneObject& o);
   void deactivateTree(SceneObject& o);

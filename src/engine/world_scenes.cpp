@@ -138,10 +138,9 @@ class ObjectBuilder {
     if (t == cj.end() || !t->is_string()) throw LoadError(path + ": components: type: missing");
     const ClassInfo* info = classes_.find(t->get<std::string>());
     if (!info) throw LoadError(path + ": unknown component type '" + t->get<std::string>() + "'");
+    if (!info->create) throw LoadError(path + ": '" + info->name + "' cannot be placed on its own");
     auto c = info->create();
-    c->object_ = &obj;
-    c->class_ = info;
-    c->sequence_ = world_.nextSequence_++;
+    world_.prepareComponent(*c, obj, *info);
     if (auto en = cj.find("enabled"); en != cj.end()) {
       if (!en->is_boolean()) throw LoadError(path + ": " + info->name + ".enabled: expected true or false");
       c->enabled_ = en->get<bool>();
@@ -274,9 +273,7 @@ std::unique_ptr<SceneObject> World::cloneTree(const SceneObject& original) {
         for (auto& sc : src.components_) {
           const ClassInfo& info = sc->classInfo();
           auto c = info.create();
-          c->object_ = o.get();
-          c->class_ = &info;
-          c->sequence_ = nextSequence_++;
+          prepareComponent(*c, *o, info);
           c->enabled_ = sc->enabled_;
           for (auto& f : info.fields) f.copy(*c, *sc);
           maps.components[sc.get()] = c.get();
