@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets.h"
@@ -57,6 +59,19 @@ class World {
   RenderSettings& render() { return *render_; }
   AssetDatabase& assets() { return assets_; }
   Physics& physics() { return *physics_; }
+
+  // Outside services the game reaches through the world (the account, the database, adverts, downloads). The
+  // world does not own them; whoever provides one keeps it alive for the world's lifetime.
+  template <class T>
+  void provide(T* service) {
+    services_[typeid(T)] = service;
+  }
+  // nullptr when nothing was provided.
+  template <class T>
+  T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
 
   // Plays one frame of `realDelta` seconds.
   void step(float realDelta);
@@ -192,6 +207,7 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Physics> physics_;
 
+  std::unordered_map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> kept_;
   Scene* active_ = nullptr;
