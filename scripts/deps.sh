@@ -3,9 +3,10 @@
 # when something is missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config clang
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  ca-certificates
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth curl
 )
 missing=()

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for a bounded time.
+# usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (60 seconds and every target by default)
+# Each target's corpus lives in build-fuzz/corpus/<target> and grows from run to run; crashing inputs land in
+# build-fuzz/artifacts/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${1:-60}"
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bundle_reader)
+case "$seconds" in '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number" >&2; exit 2 ;; esac
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCITYDRIVE_FUZZ=ON -DCITYDRIVE_SANITIZE=ON \
+  -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF -DCITYDRIVE_DESKTOP=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]}" citydrive-pack
+
+# Seeds: small valid inputs the fuzzer starts from, made fresh by our own tools.
+seed_fuzz_bundle_reader() {
+  local corpus="$1" content
+  content="$(mktemp -d)"
+  mkdir -p "$content/scenes" "$content/templates"
+  printf '{"format":1,"objects":[]}' >"$content/scenes/Tiny.scene"
+  printf '{"format":1,"name":"Box"}' >"$content/templates/Box.template"
+  "$build/tools/pack/citydrive-pack" --kind scene --out "$corpus/seed-scene" "$content" >/dev/null
+  rm -rf "$content"/*
+  "$build/tools/pack/citydrive-pack" --kind shaders --out "$corpus/seed-empty" "$content" >/dev/null
+  rm -rf "$content"
+}
+
+mkdir -p "$build/artifacts"
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  if declare -F "seed_$target" >/dev/null; then "seed_$target" "$corpus"; fi
+  echo "== $target for ${seconds}s"
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$target-" "$corpus"
+done

@@ -1,0 +1,51 @@
+#pragma once
+// One verified content bundle held in memory: a zip archive whose manifest.json lists every entry with its
+// size and SHA-256. A bundle exists only once all of that has been checked, so whoever holds one can trust
+// every byte it hands out.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/asset_source.h"
+#include "services/bundles/bundle_manifest.h"
+
+namespace services {
+
+class Bundle;
+
+// A bundle, or why there is none: one line that names the source and the reason.
+struct BundleRead {
+  std::shared_ptr<const Bundle> bundle;
+  std::string error;
+};
+
+class Bundle final : public engine::AssetSource {
+ public:
+  // Scene entries are "scenes/<Name>." + sceneExtension().
+  static std::string_view sceneExtension() { return "scene"; }
+
+  static BundleRead readFile(const std::string& path);
+  // sourceName names the bytes in the error line and becomes the bundle's sourceName().
+  static BundleRead readBytes(std::string sourceName, std::string_view bytes);
+
+  const std::string& sourceName() const override { return source_; }
+  // In manifest order.
+  std::vector<std::string> entryNames() const override { return names_; }
+  std::optional<std::string> read(std::string_view entry) const override;
+
+  BundleKind kind() const { return kind_; }
+  // The entries under "scenes/", in manifest order.
+  std::vector<std::string> scenePaths() const;
+
+ private:
+  Bundle() = default;
+
+  std::string source_;
+  BundleKind kind_ = BundleKind::Builtin;
+  std::vector<std::string> names_;
+  std::map<std::string, std::string, std::less<>> data_;
+};
+
+}  // namespace services

@@ -1,0 +1,173 @@
+#include "services/bundles/bundle_manifest.h"
+
+#include <sodium.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace services {
+
+namespace {
+
+constexpr size_t kMaxPathLength = 1024;
+
+bool isLowerHex(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* bundleKindName(BundleKind kind) {
+  switch (kind) {
+    case BundleKind::Builtin:
+      return "builtin";
+    case BundleKind::Scene:
+      return "scene";
+    case BundleKind::Shaders:
+      return "shaders";
+    case BundleKind::Vehicles:
+      return "vehicles";
+  }
+  return "builtin";
+}
+
+std::optional<BundleKind> parseBundleKind(std::string_view name) {
+  for (auto kind : {BundleKind::Builtin, BundleKind::Scene, BundleKind::Shaders, BundleKind::Vehicles}) {
+    if (name == bundleKindName(kind)) return kind;
+  }
+  return std::nullopt;
+}
+
+bool isSafeEntryPath(std::string_view path) {
+  if (path.empty() || path.size() > kMaxPathLength || path == BundleManifest::kFileName) return false;
+  for (unsigned char c : path) {
+    if (c < 0x20 || c == 0x7f || c == '\\' || c == ':') return false;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('/', start);
+    std::string_view part =
+        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::string printableText(std::string_view text) {
+  constexpr size_t kMax = 120;
+  std::string out;
+  for (unsigned char c : text.substr(0, kMax))
+    out.push_back(c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c));
+  if (text.size() > kMax) out += "...";
+  return out;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+  // Picks the fastest implementation for this CPU; safe to repeat and to call from any thread.
+  if (sodium_init() < 0) return {};
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
+std::optional<BundleManifest> BundleManifest::parse(std::string_view text, std::string& error) {
+  auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (json.is_discarded()) {
+    error = "manifest.json is not valid JSON";
+    return std::nullopt;
+  }
+  if (!json.is_object()) {
+    error = "manifest.json is not a JSON object";
+    return std::nullopt;
+  }
+  auto format = json.find("format");
+  if (format == json.end() || !format->is_number_integer()) {
+    error = "manifest.json has no integer \"format\"";
+    return std::nullopt;
+  }
+  if (format->is_number_unsigned() && format->get<uint64_t>() > static_cast<uint64_t>(kFormat)) {
+    error = "manifest format " + std::to_string(format->get<uint64_t>()) +
+            " is newer than this game reads (" + std::to_string(kFormat) + ")";
+    return std::nullopt;
+  }
+  if (format->get<int64_t>() != kFormat) {
+    error = "manifest format " + std::to_string(format->get<int64_t>()) + " is not known";
+    return std::nullopt;
+  }
+
+  BundleManifest manifest;
+  auto kind = json.find("kind");
+  if (kind == json.end() || !kind->is_string()) {
+    error = "manifest.json has no text \"kind\"";
+    return std::nullopt;
+  }
+  auto parsedKind = parseBundleKind(kind->get_ref<const std::string&>());
+  if (!parsedKind) {
+    error = "manifest.json names an unknown kind \"" + printableText(kind->get<std::string>()) + "\"";
+    return std::nullopt;
+  }
+  manifest.kind = *parsedKind;
+
+  auto entries = json.find("entries");
+  if (entries == json.end() || !entries->is_array()) {
+    error = "manifest.json has no array \"entries\"";
+    return std::nullopt;
+  }
+  std::set<std::string, std::less<>> seen;
+  uint64_t total = 0;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const auto& e = (*entries)[i];
+    std::string where = "manifest.json entry " + std::to_string(i);
+    if (!e.is_object()) {
+      error = where + " is not an object";
+      return std::nullopt;
+    }
+    auto path = e.find("path");
+    auto size = e.find("size");
+    auto sha = e.find("sha256");
+    if (path == e.end() || !path->is_string()) {
+      error = where + " has no text \"path\"";
+      return std::nullopt;
+    }
+    if (size == e.end() || !size->is_number_unsigned()) {
+      error = where + " has no unsigned integer \"size\"";
+      return std::nullopt;
+    }
+    if (sha == e.end() || !sha->is_string() || sha->get_ref<const std::string&>().size() != 64 ||
+        !isLowerHex(sha->get_ref<const std::string&>())) {
+      error = where + " has no \"sha256\" of 64 lowercase hex digits";
+      return std::nullopt;
+    }
+    BundleManifestEntry entry{path->get<std::string>(), size->get<uint64_t>(), sha->get<std::string>()};
+    if (!isSafeEntryPath(entry.path)) {
+      error = "manifest.json lists an unsafe entry path \"" + printableText(entry.path) + "\"";
+      return std::nullopt;
+    }
+    if (!seen.insert(entry.path).second) {
+      error = "manifest.json lists " + entry.path + " twice";
+      return std::nullopt;
+    }
+    if (entry.size > kMaxContentBytes - total) {
+      error = "manifest.json lists more than " + std::to_string(kMaxContentBytes) + " bytes of entries";
+      return std::nullopt;
+    }
+    total += entry.size;
+    manifest.entries.push_back(std::move(entry));
+  }
+  return manifest;
+}
+
+std::string BundleManifest::toJson() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& e : entries) list.push_back({{"path", e.path}, {"size", e.size}, {"sha256", e.sha256}});
+  nlohmann::json json = {{"format", kFormat}, {"kind", bundleKindName(kind)}, {"entries", std::move(list)}};
+  return json.dump(2) + "\n";
+}
+
+}  // namespace services

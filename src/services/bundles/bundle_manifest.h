@@ -1,0 +1,50 @@
+#pragma once
+// The manifest.json at the root of every bundle: the format version, what the bundle is for, and each entry
+// with the size and SHA-256 it must have. Writer and reader share these rules so that whatever one writes the
+// other accepts, and nothing else.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace services {
+
+enum class BundleKind { Builtin, Scene, Shaders, Vehicles };
+
+// "builtin", "scene", "shaders", "vehicles": the words manifests and the packer use.
+const char* bundleKindName(BundleKind kind);
+std::optional<BundleKind> parseBundleKind(std::string_view name);
+
+struct BundleManifestEntry {
+  std::string path;
+  uint64_t size = 0;
+  std::string sha256;  // 64 lowercase hex digits
+};
+
+struct BundleManifest {
+  static constexpr int kFormat = 1;
+  static constexpr const char* kFileName = "manifest.json";
+  // Caps that keep a hostile file from making the reader allocate without bound.
+  static constexpr uint64_t kMaxManifestBytes = uint64_t{16} * 1024 * 1024;
+  static constexpr uint64_t kMaxContentBytes = uint64_t{1024} * 1024 * 1024;
+
+  BundleKind kind = BundleKind::Builtin;
+  std::vector<BundleManifestEntry> entries;
+
+  // Checks types, format, kind, entry paths, duplicates and sizes; on failure gives nothing and sets error.
+  static std::optional<BundleManifest> parse(std::string_view text, std::string& error);
+  std::string toJson() const;
+};
+
+// A relative path of non-empty parts separated by '/', without ".", "..", '\\', ':' or control characters,
+// and not the manifest itself: nothing that could name a place outside the bundle or a different file
+// elsewhere.
+bool isSafeEntryPath(std::string_view path);
+
+std::string sha256Hex(std::string_view bytes);
+
+// Text from a file, fit for one log line: control characters become '?', and long text is cut.
+std::string printableText(std::string_view text);
+
+}  // namespace services
