@@ -6,6 +6,9 @@
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
 #include "game/game_classes.h"
+#include "services/ads/simulated_ad_network.h"
+#include "services/bundles/bundle_registry.h"
+#include "services/web/curl_web_client.h"
 
 namespace app {
 
@@ -19,7 +22,29 @@ std::string defaultContentDir() {
 
 Application::Application(Options options) : options_(std::move(options)) {}
 
-Application::~Application() = default;
+Application::~Application() {
+  // Objects go first, while the services their last hooks may call still run; then the services, whose threads
+  // may still hand work to the world's queue; then the world.
+  if (world_) world_->shutdown();
+  ads_.reset();
+  bundles_.reset();
+  web_.reset();
+  world_.reset();
+}
+
+void Application::startServices() {
+  engine::World& w = *world_;
+  web_ = std::make_unique<services::CurlWebClient>();
+  bundles_ = std::make_unique<services::BundleRegistry>(w.log());
+  // Open bundles take part in scene and asset lookup; the asset database is safe to change from the
+  // registry's thread.
+  bundles_->setOnOpened([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
+  bundles_->setOnClosed([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+  ads_ = std::make_unique<services::SimulatedAdNetwork>();
+  w.provide<services::WebClient>(web_.get());
+  w.provide<services::BundleRegistry>(bundles_.get());
+  w.provide<services::AdService>(ads_.get());
+}
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {
   std::error_code ec;
@@ -36,11 +61,13 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
 
   engine::WorldConfig cfg;
   cfg.prefsFile = (std::filesystem::path(options.dataDir) / "prefs").string();
+  cfg.dataDir = options.dataDir;
   a->world_ = std::make_unique<engine::World>(*a->registry_, cfg);
   a->world_->log().setConsoleEcho(true);
   std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
   a->world_->assets().addSource(std::make_shared<engine::DirectorySource>(content));
   a->world_->assets().addSource(demoContent());
+  a->startServices();
   return a;
 }
 

@@ -8,6 +8,12 @@
 #include "engine/reflection.h"
 #include "engine/world.h"
 
+namespace services {
+class AdService;
+class BundleRegistry;
+class WebClient;
+}  // namespace services
+
 namespace app {
 
 class Application {
@@ -24,9 +30,14 @@ class Application {
  private:
   explicit Application(Options options);
 
+  void startServices();
+
   Options options_;
   std::unique_ptr<engine::ClassRegistry> registry_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<services::WebClient> web_;
+  std::unique_ptr<services::BundleRegistry> bundles_;
+  std::unique_ptr<services::AdService> ads_;
 };
 
 // Where the built-in content lives when --content-dir is not given.

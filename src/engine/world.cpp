@@ -14,6 +14,7 @@ World::World(const ClassRegistry& classes, WorldConfig config)
     : classes_(classes),
       random_(config.seed),
       assets_(log_),
+      files_(config.dataDir),
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
@@ -23,7 +24,10 @@ World::World(const ClassRegistry& classes, WorldConfig config)
   if (!config.prefsFile.empty()) prefs_->load();
 }
 
-World::~World() {
+World::~World() { shutdown(); }
+
+void World::shutdown() {
+  if (tearingDown_) return;
   tearingDown_ = true;
   routines_->clear();
   invocations_.clear();

@@ -17,6 +17,7 @@
 
 #include "engine/assets.h"
 #include "engine/behaviour.h"
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
@@ -36,6 +37,8 @@ class Physics;
 struct WorldConfig {
   // The preferences file; empty keeps the store in memory.
   std::string prefsFile;
+  // The persistent data directory the game's files live in.
+  std::string dataDir = ".";
   uint32_t seed = 0x5eed;
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
@@ -45,6 +48,8 @@ class World {
  public:
   World(const ClassRegistry& classes, WorldConfig config = {});
   ~World();
+  // Destroys every object (their hooks run) and ends every routine; the world takes no more frames after it.
+  void shutdown();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -59,6 +64,7 @@ class World {
   RenderSettings& render() { return *render_; }
   AssetDatabase& assets() { return assets_; }
   Physics& physics() { return *physics_; }
+  const Files& files() const { return files_; }
 
   // Outside services the game reaches through the world (the account, the database, adverts, downloads). The
   // world does not own them; whoever provides one keeps it alive for the world's lifetime.
@@ -202,6 +208,7 @@ class World {
   MainThreadQueue mainThread_;
   Input input_;
   AssetDatabase assets_;
+  Files files_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<RenderSettings> render_;
   std::unique_ptr<RoutineScheduler> routines_;

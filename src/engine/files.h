@@ -1,0 +1,28 @@
+#pragma once
+// The game's files: its persistent data directory and the few file operations the game needs. A failed
+// delete or write raises, which ends the calling step (the world logs it).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Files {
+ public:
+  explicit Files(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+  const std::string& persistentDataPath() const { return dataDir_; }
+
+  static std::string join(std::string_view dir, std::string_view name);
+  static bool exists(const std::string& path);
+  // Deleting a file that is not there does nothing.
+  static void remove(const std::string& path);
+  // Creates or replaces the file. The bytes go to a temporary file beside it first, which is then renamed over
+  // it, so a killed process never leaves a partial file under the real name.
+  static void writeAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+ private:
+  std::string dataDir_;
+};
+
+}  // namespace engine
