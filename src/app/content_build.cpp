@@ -1,0 +1,278 @@
+#include "app/content_build.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine_classes.h"
+#include "engine/world.h"
+#include "game/game_classes.h"
+#include "game/garage/vehicle_catalogue.h"
+#include "services/bundles/bundle_manifest.h"
+#include "services/bundles/bundle_packer.h"
+#include "services/bundles/bundle_writer.h"
+
+namespace app {
+
+namespace {
+
+using nlohmann::json;
+
+const std::pair<const char*, const char*> kBundles[] = {{"builtin", "builtInDataBundle"},
+                                                        {"scene", "sceneBundle"},
+                                                        {"shaders", "shadersBundlePath"},
+                                                        {"vehicles", "vehiclesBundlePath"}};
+
+std::optional<json> readJsonFile(const std::filesystem::path& p, std::vector<std::string>& errors) {
+  std::ifstream in(p);
+  if (!in) return std::nullopt;
+  try {
+    return json::parse(in);
+  } catch (const std::exception& e) {
+    errors.push_back(p.string() + ": not valid JSON: " + e.what());
+    return json();
+  }
+}
+
+json substitute(const json& item, const json& vehicle, const std::string& file, std::vector<std::string>& errors) {
+  if (item.is_string()) {
+    const std::string& s = item.get_ref<const std::string&>();
+    if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' && s.find("${", 2) == std::string::npos) {
+      std::string key = s.substr(2, s.size() - 3);
+      if (vehicle.contains(key)) return vehicle[key];
+      errors.push_back(file + ": the vehicle manifest has no field '" + key + "'");
+      return json();
+    }
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+      size_t open = s.find("${", i);
+      if (open == std::string::npos) {
+        out += s.substr(i);
+        break;
+      }
+      size_t close = s.find('}', open);
+      if (close == std::string::npos) {
+        out += s.substr(i);
+        break;
+      }
+      out += s.substr(i, open - i);
+      std::string key = s.substr(open + 2, close - open - 2);
+      if (!vehicle.contains(key)) {
+        errors.push_back(file + ": the vehicle manifest has no field '" + key + "'");
+      } else if (vehicle[key].is_string()) {
+        out += vehicle[key].get<std::string>();
+      } else {
+        out += vehicle[key].dump();
+      }
+      i = close + 1;
+    }
+    return out;
+  }
+  if (item.is_array()) {
+    json out = json::array();
+    for (auto& x : item) out.push_back(substitute(x, vehicle, file, errors));
+    return out;
+  }
+  if (item.is_object()) {
+    json out = json::object();
+    for (auto it = item.begin(); it != item.end(); ++it) out[it.key()] = substitute(it.value(), vehicle, file, errors);
+    return out;
+  }
+  return item;
+}
+
+json expand(const json& j, const json& vehicles, const std::string& file, std::vector<std::string>& errors) {
+  if (j.is_array()) {
+    json out = json::array();
+    for (auto& el : j) {
+      if (el.is_object() && el.contains("$for")) {
+        if (el["$for"] != "vehicles" || !el.contains("$item")) {
+          errors.push_back(file + ": a \"$for\" element needs \"$for\": \"vehicles\" and \"$item\"");
+          continue;
+        }
+        for (auto& v : vehicles) {
+          bool take = true;
+          if (el.contains("$where"))
+            for (auto it = el["$where"].begin(); it != el["$where"].end(); ++it)
+              if (!v.contains(it.key()) || v[it.key()] != it.value()) take = false;
+          if (take) out.push_back(expand(substitute(el["$item"], v, file, errors), vehicles, file, errors));
+        }
+      } else {
+        out.push_back(expand(el, vehicles, file, errors));
+      }
+    }
+    return out;
+  }
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = expand(it.value(), vehicles, file, errors);
+    return out;
+  }
+  return j;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+void checkVehicleTables(const json& doc, const json& tables, const std::string& file,
+                        std::vector<std::string>& errors) {
+  std::function<void(const json&)> visit = [&](const json& obj) {
+    if (!obj.is_object()) return;
+    std::string name = obj.value("name", "?");
+    if (auto comps = obj.find("components"); comps != obj.end() && comps->is_array()) {
+      for (auto& c : *comps) {
+        for (auto& t : tables) {
+          if (c.value("type", "") != t.value("component", "")) continue;
+          std::string field = t.value("field", "");
+          std::string where = file + ": " + name + ": " + t.value("component", "") + "." + field;
+          if (!c.contains(field) || !c[field].is_array()) {
+            errors.push_back(where + ": the per-vehicle table is missing");
+            continue;
+          }
+          const json& rows = c[field];
+          if (static_cast<int>(rows.size()) != game::kVehicleCount) {
+            errors.push_back(where + ": " + std::to_string(rows.size()) + " entries, but the catalogue has " +
+                             std::to_string(game::kVehicleCount) + " vehicles");
+            continue;
+          }
+          std::string nameField = t.value("name", "");
+          if (nameField.empty()) continue;
+          for (int i = 0; i < game::kVehicleCount; ++i) {
+            std::string got = rows[i].is_object() && rows[i].contains(nameField) && rows[i][nameField].is_string()
+                                  ? rows[i][nameField].get<std::string>()
+                                  : std::string("(none)");
+            if (got != game::kVehicleNames[static_cast<size_t>(i)]) {
+              errors.push_back(where + ": entry " + std::to_string(i) + " is '" + got + "', but vehicle " +
+                               std::to_string(i) + " is '" + std::string(game::kVehicleNames[static_cast<size_t>(i)]) +
+                               "'");
+              break;
+            }
+          }
+        }
+      }
+    }
+    for (const char* key : {"children"})
+      if (auto kids = obj.find(key); kids != obj.end() && kids->is_array())
+        for (auto& k : *kids) visit(k);
+  };
+  if (auto objs = doc.find("objects"); objs != doc.end() && objs->is_array())
+    for (auto& o : *objs) visit(o);
+  if (auto root = doc.find("root"); root != doc.end()) visit(*root);
+}
+
+const char* bundleFileName(const std::string& kind) {
+  for (auto& [k, file] : kBundles)
+    if (kind == k) return file;
+  return nullptr;
+}
+
+bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  const fs::path root(build.contentDir);
+
+  json vehicles = json::array();
+  if (auto manifest = readJsonFile(root / "vehicles.json", errors)) {
+    if (!manifest->is_object() || !manifest->contains("vehicles") || !(*manifest)["vehicles"].is_array()) {
+      errors.push_back((root / "vehicles.json").string() + ": vehicles: missing or not a list");
+    } else {
+      vehicles = (*manifest)["vehicles"];
+      if (static_cast<int>(vehicles.size()) != game::kVehicleCount)
+        errors.push_back((root / "vehicles.json").string() + ": " + std::to_string(vehicles.size()) +
+                         " vehicles, but the catalogue has " + std::to_string(game::kVehicleCount));
+      for (size_t i = 0; i < vehicles.size() && i < game::kVehicleNames.size(); ++i) {
+        if (vehicles[i].value("name", "") != game::kVehicleNames[i])
+          errors.push_back((root / "vehicles.json").string() + ": vehicle " + std::to_string(i) + " is '" +
+                           vehicles[i].value("name", "") + "', but the catalogue has '" +
+                           std::string(game::kVehicleNames[i]) + "'");
+        vehicles[i]["index"] = static_cast<int>(i);
+      }
+    }
+  }
+  json tables = json::array();
+  if (auto t = readJsonFile(root / "vehicle_tables.json", errors); t && t->is_array()) tables = *t;
+
+  std::map<std::string, services::BundleEntries> bundles;
+  for (auto& [kind, file] : kBundles) {
+    fs::path dir = root / "bundles" / kind;
+    services::BundleEntries entries;
+    if (fs::exists(dir)) {
+      auto collected = services::collectBundleEntries(dir.string());
+      if (!collected.error.empty()) {
+        errors.push_back(collected.error);
+        continue;
+      }
+      for (auto& [path, bytes] : collected.entries) {
+        std::string where = (dir / path).string();
+        std::string name = path;
+        std::string text = bytes;
+        if (endsWith(path, ".in")) {
+          name = path.substr(0, path.size() - 3);
+          try {
+            text = expand(json::parse(bytes), vehicles, where, errors).dump(1);
+          } catch (const std::exception& e) {
+            errors.push_back(where + ": not valid JSON: " + e.what());
+            continue;
+          }
+        }
+        if ((endsWith(name, ".scene") || endsWith(name, ".template")) && !tables.empty()) {
+          try {
+            checkVehicleTables(json::parse(text), tables, where, errors);
+          } catch (const std::exception&) {
+            // The load below names the fault.
+          }
+        }
+        entries[name] = std::move(text);
+      }
+    }
+    bundles[kind] = std::move(entries);
+  }
+
+  // Load every scene and template with all bundles and the built-in content in view, as the game will.
+  engine::ClassRegistry registry;
+  engine::registerEngineClasses(registry);
+  game::registerGameClasses(registry);
+  engine::World world(registry);
+  world.assets().addSource(std::make_shared<engine::DirectorySource>((root / "app").string()));
+  for (auto& [kind, entries] : bundles) {
+    auto src = std::make_shared<engine::MemorySource>(std::string("bundles/") + kind);
+    for (auto& [path, text] : entries) src->put(path, text);
+    world.assets().addSource(src);
+  }
+  std::vector<std::pair<std::string, std::string>> toLoad;
+  for (auto& src : world.assets().sources())
+    for (auto& entry : src->entryNames()) toLoad.emplace_back(src->sourceName(), entry);
+  for (auto& [source, entry] : toLoad) {
+    auto e = world.assets().findEntry(entry);
+    if (!e) continue;
+    if (endsWith(entry, ".scene")) {
+      world.loadSceneAsyncByPath(entry, engine::LoadMode::Add);
+    } else if (endsWith(entry, ".template")) {
+      world.parseTemplate(e->text, source + ":" + entry);
+    } else if (endsWith(entry, ".material")) {
+      std::string name = fs::path(entry).stem().string();
+      world.assets().material(name);
+    }
+  }
+  for (auto& line : world.log().texts(engine::LogLevel::Error)) errors.push_back(line);
+  if (!errors.empty()) return false;
+
+  std::error_code ec;
+  fs::create_directories(build.outDir, ec);
+  for (auto& [kind, file] : kBundles) {
+    auto k = services::parseBundleKind(kind);
+    if (auto err = services::writeBundle((fs::path(build.outDir) / file).string(), *k, bundles[kind])) {
+      errors.push_back(*err);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app
