@@ -19,7 +19,8 @@ const char* usage() {
          "  --scene NAME        open this scene first instead of the start-up screen\n"
          "  --demo              open the small demo scene\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
-         "  --frame-stats N     play N frames and print frame time statistics\n";
+         "  --frame-stats N     play N frames and print frame time statistics\n"
+         "  --session-lifetime S  seconds an account session lasts on this device (default 30 days)\n";
 }
 
 std::string defaultDataDir() {
@@ -70,6 +71,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (!count(o.frames)) return std::nullopt;
     } else if (a == "--frame-stats") {
       if (!count(o.frameStats)) return std::nullopt;
+    } else if (a == "--session-lifetime") {
+      if (!count(o.sessionLifetimeSeconds)) return std::nullopt;
     } else if (a == "--frame-step") {
       auto v = value("seconds");
       if (!v) return std::nullopt;
