@@ -16,8 +16,10 @@ class Probe : public engine::Behaviour {
   std::vector<engine::Vec3> points;
   void Bump() {}
   static void reflect(engine::ClassBuilder<Probe>& c) {
-    c.field("count", &Probe::count).field("target", &Probe::target).field("points", &Probe::points).method(
-        "Bump", &Probe::Bump);
+    c.field("count", &Probe::count)
+        .field("target", &Probe::target)
+        .field("points", &Probe::points)
+        .method("Bump", &Probe::Bump);
   }
 };
 
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   source->put("scenes/Fuzz.scene", text);
   world.assets().addSource(source);
   if (world.loadScene("Fuzz")) world.stepFrames(2, 1.0f / 60);
-  if (auto t = world.parseTemplate(text, "fuzz.template")) world.instantiate(*t, {}, engine::Quat::identity());
+  if (auto t = world.parseTemplate(text, "fuzz.template"))
+    world.instantiate(*t, {}, engine::Quat::identity());
   return 0;
 }

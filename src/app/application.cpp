@@ -8,8 +8,8 @@
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"
 #include "services/ads/simulated_ad_network.h"
-#include "services/database/embedded_tree_database.h"
 #include "services/bundles/bundle_registry.h"
+#include "services/database/embedded_tree_database.h"
 #include "services/web/curl_web_client.h"
 
 namespace app {
@@ -25,8 +25,8 @@ std::string defaultContentDir() {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
-  // Objects go first, while the services their last hooks may call still run; then the services, whose threads
-  // may still hand work to the world's queue; then the world.
+  // Objects go first, while the services their last hooks may call still run; then the services, whose
+  // threads may still hand work to the world's queue; then the world.
   if (world_) world_->shutdown();
   database_.reset();
   account_.reset();
@@ -42,8 +42,10 @@ void Application::startServices() {
   bundles_ = std::make_unique<services::BundleRegistry>(w.log());
   // Open bundles take part in scene and asset lookup; the asset database is safe to change from the
   // registry's thread.
-  bundles_->setOnOpened([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
-  bundles_->setOnClosed([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+  bundles_->setOnOpened(
+      [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
+  bundles_->setOnClosed(
+      [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
   ads_ = std::make_unique<services::SimulatedAdNetwork>();
 
   services::EmbeddedAccountService::Options accountOptions;

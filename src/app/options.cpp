@@ -9,7 +9,8 @@ namespace app {
 
 const char* usage() {
   return "usage: citydrive [options]\n"
-         "  --data-dir DIR      where progress and downloaded content live (default ~/.local/share/citydrive)\n"
+         "  --data-dir DIR      where progress and downloaded content live (default "
+         "~/.local/share/citydrive)\n"
          "  --cloud-dir DIR     the embedded account service and database (default DATA/cloud)\n"
          "  --content-dir DIR   the game's built-in content\n"
          "  --headless          run without a window\n"
@@ -25,7 +26,8 @@ const char* usage() {
 
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/citydrive";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/citydrive";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/citydrive";
   return "citydrive-data";
 }
 
