@@ -9,7 +9,9 @@
 #include "engine/world.h"
 
 namespace services {
+class AccountService;
 class AdService;
+class TreeDatabase;
 class BundleRegistry;
 class WebClient;
 }  // namespace services
@@ -38,6 +40,8 @@ class Application {
   std::unique_ptr<services::WebClient> web_;
   std::unique_ptr<services::BundleRegistry> bundles_;
   std::unique_ptr<services::AdService> ads_;
+  std::unique_ptr<services::AccountService> account_;
+  std::unique_ptr<services::TreeDatabase> database_;
 };
 
 // Where the built-in content lives when --content-dir is not given.

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void registerProgressClasses(engine::ClassRegistry& r) { r.add<CheckPrefs>("CheckPrefs"); }
+void registerProgressClasses(engine::ClassRegistry& r) {
+  r.add<CheckPrefs>("CheckPrefs");
+}
 
 }  // namespace game
