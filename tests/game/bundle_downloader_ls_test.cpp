@@ -368,6 +368,21 @@ TEST(BundleDownloaderLS, AbsentDatabaseKeyLeavesTheSettingsAddress) {
   EXPECT_EQ(storedAddress(dir.path(), 1), urls[1]);
 }
 
+TEST(BundleDownloaderLS, MissingBannerComponentDoesNotKeepThePlayerFromTheMenu) {
+  TempDir dir;
+  gametest::prepareDisk(dir.path(), gametest::packedBundles(), gametest::unusedUrls());
+  LoadingWorld w(dir.path());
+  w.putAddresses(gametest::unusedUrls());
+  w.open("Startup", startupScene({{"BannerAds", nullptr}}));
+  ASSERT_TRUE(w.runUntilScene("MainMenu"));
+  auto expected = fromDiskLines();
+  expected.insert(expected.begin(), {"I URLs fetched successfully from the cloud.",
+                                     "I All asset bundles are up to date. Loading bundles from disk."});
+  expected.resize(expected.size() - kBannerLines.size());
+  expected.push_back("E The start-up screen has no banner component; no banner is shown.");
+  EXPECT_EQ(w.lines(), expected);
+}
+
 TEST(BundleDownloaderLS, DownloadProgressIsShownWithTwoDecimalsFromTheFirstFrame) {
   TempDir dir;
   auto web = std::make_unique<services::FakeWebClient>();

@@ -23,6 +23,11 @@ BundleDownloaderLS::BundleDownloaderLS()
                  .announceSceneLoading = true,
                  .startBanner =
                      [this] {
+                       // An advert is no reason to keep the player from the menu.
+                       if (!BannerAds) {
+                         log().error("The start-up screen has no banner component; no banner is shown.");
+                         return;
+                       }
                        BannerAds->CreateBannerView();
                        BannerAds->LoadAd();
                      },
