@@ -15,6 +15,7 @@ namespace game {
 
 namespace {
 
+// A part the owner lacks is a wiring fault of that owner; the throw ends the step, and the world logs it.
 template <class T>
 T& part(T* p, const char* name) {
   if (!p) throw std::logic_error(std::string("this loading screen has no ") + name);
@@ -86,6 +87,8 @@ void BundleSequence::finishAddressRead(const AddressRead& read, const std::funct
   for (const auto& answer : read.answers) {
     if (answer->succeeded()) continue;
     log.error("Failed to fetch URLs from the cloud: " + answer->errorText());
+    // Without the addresses nothing can be checked or downloaded, but a player whose content is all on disk
+    // can still play without the network.
     if (canStartOffline()) owner_.startRoutine(LoadBundlesFromDisk());
     return;
   }
