@@ -1,6 +1,8 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "app/script_runner.h"
 #include "engine/prefs.h"
@@ -26,9 +28,16 @@ int runHeadless(Application& app) {
       std::cerr << "citydrive: running headless until the game quits (Ctrl+C to stop)\n";
       frames = -1;
     }
+    // An open-ended run keeps pace with the clock, as a window would; a counted one runs flat out.
+    auto next = std::chrono::steady_clock::now();
     for (int i = 0; frames < 0 || i < frames; ++i) {
       world.step(o.frameStep);
       if (world.quitRequested()) break;
+      if (frames < 0) {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<float>(o.frameStep));
+        std::this_thread::sleep_until(next);
+      }
     }
   }
   world.requestQuit();

@@ -66,7 +66,7 @@ std::string fixedText(float value, int decimals) {
   int count = d.exp10 + decimals + 1;
   std::string n;
   if (count <= 0) {
-    n = (count == 0 && d.digits[0] >= '5') ? "1" : "0";
+    n.assign(1, (count == 0 && d.digits[0] >= '5') ? '1' : '0');
   } else {
     n = d.digits.substr(0, std::min(static_cast<size_t>(count), d.digits.size()));
     n.resize(static_cast<size_t>(count), '0');
@@ -133,7 +133,7 @@ std::optional<std::string> formatNumber(const FormatArg::Value& value, std::stri
     auto decimals = digitCount(spec.substr(1), 2);
     if (!decimals) return std::nullopt;
     if (isFloat) return fixedText(std::get<float>(value), *decimals);
-    if (*decimals > 0) integer += "." + std::string(static_cast<size_t>(*decimals), '0');
+    if (*decimals > 0) integer.append(1, '.').append(static_cast<size_t>(*decimals), '0');
     return integer;
   }
   return std::nullopt;
@@ -227,7 +227,7 @@ std::string floatText(float value) {
   std::string out = value < 0 ? "-" : "";
   if (d.exp10 >= kGeneralDigits || d.exp10 < -4) {
     out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1);
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exp10 < 0 ? '-' : '+', std::abs(d.exp10));
     return out + exponent;

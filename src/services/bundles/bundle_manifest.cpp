@@ -1,6 +1,6 @@
 #include "services/bundles/bundle_manifest.h"
 
-#include <sodium.h>
+#include <openssl/evp.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -67,12 +67,17 @@ std::string printableText(std::string_view text) {
 }
 
 std::string sha256Hex(std::string_view bytes) {
-  // Picks the fastest implementation for this CPU; safe to repeat and to call from any thread.
-  if (sodium_init() < 0) return {};
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  char hex[crypto_hash_sha256_BYTES * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  // OpenSSL uses the processor's SHA instructions where it has them; bundles are hashed on every opening.
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 15]);
+  }
   return hex;
 }
 

@@ -27,7 +27,7 @@ CollectedEntries collectBundleEntries(const std::string& folder) {
     if (it->is_directory(ec)) continue;
     if (!it->is_regular_file(ec)) return fail(relative + " is not a regular file");
     if (!isSafeEntryPath(relative))
-      return fail("\"" + printableText(relative) + "\" is not a safe entry path");
+      return fail(std::string(1, '"').append(printableText(relative)).append("\" is not a safe entry path"));
     std::ifstream in(p, std::ios::binary);
     if (!in.is_open()) return fail("cannot read " + relative);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
