@@ -9,8 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-play"
 bash "$root/scripts/deps.sh"
-# RelWithDebInfo, as the tests build: GCC 12 at -O3 (Release) stops on a false -Wrestrict warning in the engine.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF \
   >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
