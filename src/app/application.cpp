@@ -1,12 +1,15 @@
 #include "app/application.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
 #include "game/game_classes.h"
 #include "services/ads/simulated_ad_network.h"
+#include "services/browser/logging_browser.h"
 #include "services/bundles/bundle_registry.h"
 #include "services/web/curl_web_client.h"
 
@@ -26,6 +29,7 @@ Application::~Application() {
   // Objects go first, while the services their last hooks may call still run; then the services, whose threads
   // may still hand work to the world's queue; then the world.
   if (world_) world_->shutdown();
+  browser_.reset();
   ads_.reset();
   bundles_.reset();
   web_.reset();
@@ -44,6 +48,9 @@ void Application::startServices() {
   w.provide<services::WebClient>(web_.get());
   w.provide<services::BundleRegistry>(bundles_.get());
   w.provide<services::AdService>(ads_.get());
+  // The window front end has no browser of its own yet either; both show the address in the log.
+  browser_ = std::make_unique<services::LoggingBrowser>(w.log());
+  w.provide<services::Browser>(browser_.get());
 }
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {
@@ -72,6 +79,13 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
 }
 
 bool Application::openFirstScene() {
+  for (const std::string& file : options_.bundles) {
+    auto opening = bundles_->openAsync(file);
+    // The registry opens files on its own thread and always ends the opening; a file that does not verify has
+    // logged why. A bundle stays open after its handle goes.
+    while (!opening->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!opening->handle()) return false;
+  }
   std::string scene = options_.demo ? "Demo" : options_.startScene.empty() ? "Startup" : options_.startScene;
   return world_->loadScene(scene);
 }

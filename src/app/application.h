@@ -10,6 +10,7 @@
 
 namespace services {
 class AdService;
+class Browser;
 class BundleRegistry;
 class WebClient;
 }  // namespace services
@@ -24,7 +25,8 @@ class Application {
 
   engine::World& world() { return *world_; }
   const Options& options() const { return options_; }
-  // Opens the first scene: the demo, the one named on the command line, or the start-up screen.
+  // Opens the first scene: the demo, the one named on the command line, or the start-up screen; the bundle
+  // files named on the command line are opened before it.
   bool openFirstScene();
 
  private:
@@ -38,6 +40,7 @@ class Application {
   std::unique_ptr<services::WebClient> web_;
   std::unique_ptr<services::BundleRegistry> bundles_;
   std::unique_ptr<services::AdService> ads_;
+  std::unique_ptr<services::Browser> browser_;
 };
 
 // Where the built-in content lives when --content-dir is not given.

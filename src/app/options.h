@@ -2,6 +2,7 @@
 // The citydrive command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,8 @@ struct Options {
   float frameStep = 1.0f / 60.0f;
   std::string script;
   std::string startScene;
+  // Content bundle files opened before the first scene, in this order.
+  std::vector<std::string> bundles;
   std::string screenshot;
   int frameStats = 0;
   bool demo = false;
