@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("goal: 10,000 objects with two behaviours each at most 0.2 ms a frame; compare the two rows above "
-              "(the empty loop is the baseline)\n");
+  std::printf(
+      "goal: 10,000 objects with two behaviours each at most 0.2 ms a frame; compare the two rows above "
+      "(the empty loop is the baseline)\n");
   return 0;
 }

@@ -9,7 +9,7 @@ build="$root/build-fuzz"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bundle_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bundle_reader fuzz_scene_loader)
 case "$seconds" in '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number" >&2; exit 2 ;; esac
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,6 +29,12 @@ seed_fuzz_bundle_reader() {
   rm -rf "$content"/*
   "$build/tools/pack/citydrive-pack" --kind shaders --out "$corpus/seed-empty" "$content" >/dev/null
   rm -rf "$content"
+}
+
+seed_fuzz_scene_loader() {
+  local corpus="$1"
+  printf '{"format":1,"objects":[{"name":"A","tag":"Player","position":[1,2,3],"components":[{"type":"Probe","count":3,"target":"A/B","points":[[0,0,0]]},{"type":"Button","rect":[0,0,10,10],"onClick":[{"target":"A","component":"Probe","method":"Bump"}]}],"children":[{"name":"B","active":false}]}]}' >"$corpus/seed-scene"
+  printf '{"format":1,"root":{"name":"Car","components":[{"type":"BoxCollider","isTrigger":true,"size":[1,2,3]}]}}' >"$corpus/seed-template"
 }
 
 mkdir -p "$build/artifacts"

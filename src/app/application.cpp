@@ -8,9 +8,11 @@
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
 #include "game/game_classes.h"
+#include "services/account/embedded_account_service.h"
 #include "services/ads/simulated_ad_network.h"
 #include "services/browser/logging_browser.h"
 #include "services/bundles/bundle_registry.h"
+#include "services/database/embedded_tree_database.h"
 #include "services/web/curl_web_client.h"
 
 namespace app {
@@ -26,10 +28,12 @@ std::string defaultContentDir() {
 Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
-  // Objects go first, while the services their last hooks may call still run; then the services, whose threads
-  // may still hand work to the world's queue; then the world.
+  // Objects go first, while the services their last hooks may call still run; then the services, whose
+  // threads may still hand work to the world's queue; then the world.
   if (world_) world_->shutdown();
   browser_.reset();
+  database_.reset();
+  account_.reset();
   ads_.reset();
   bundles_.reset();
   web_.reset();
@@ -42,9 +46,29 @@ void Application::startServices() {
   bundles_ = std::make_unique<services::BundleRegistry>(w.log());
   // Open bundles take part in scene and asset lookup; the asset database is safe to change from the
   // registry's thread.
-  bundles_->setOnOpened([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
-  bundles_->setOnClosed([&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+  bundles_->setOnOpened(
+      [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
+  bundles_->setOnClosed(
+      [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
   ads_ = std::make_unique<services::SimulatedAdNetwork>();
+
+  services::EmbeddedAccountService::Options accountOptions;
+  accountOptions.cloudDir = options_.cloudDir;
+  accountOptions.dataDir = options_.dataDir;
+  if (options_.sessionLifetimeSeconds > 0)
+    accountOptions.sessionLifetime = std::chrono::seconds(options_.sessionLifetimeSeconds);
+  account_ = std::make_unique<services::EmbeddedAccountService>(std::move(accountOptions));
+  services::EmbeddedTreeDatabase::Options dbOptions;
+  dbOptions.cloudDir = options_.cloudDir;
+  services::AccountService* account = account_.get();
+  dbOptions.currentUserId = [account]() -> std::optional<std::string> {
+    if (auto user = account->currentUser()) return user->id;
+    return std::nullopt;
+  };
+  database_ = std::make_unique<services::EmbeddedTreeDatabase>(std::move(dbOptions));
+
+  w.provide<services::AccountService>(account_.get());
+  w.provide<services::TreeDatabase>(database_.get());
   w.provide<services::WebClient>(web_.get());
   w.provide<services::BundleRegistry>(bundles_.get());
   w.provide<services::AdService>(ads_.get());
@@ -54,11 +78,13 @@ void Application::startServices() {
 }
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec) {
-    error = "cannot create the data directory '" + options.dataDir + "': " + ec.message();
-    return nullptr;
+  for (const std::string& dir : {options.dataDir, options.cloudDir}) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      error = "cannot create the directory '" + dir + "': " + ec.message();
+      return nullptr;
+    }
   }
   auto a = std::unique_ptr<Application>(new Application(options));
   a->registry_ = std::make_unique<engine::ClassRegistry>();

@@ -9,8 +9,10 @@
 #include "engine/world.h"
 
 namespace services {
+class AccountService;
 class AdService;
 class Browser;
+class TreeDatabase;
 class BundleRegistry;
 class WebClient;
 }  // namespace services
@@ -40,6 +42,8 @@ class Application {
   std::unique_ptr<services::WebClient> web_;
   std::unique_ptr<services::BundleRegistry> bundles_;
   std::unique_ptr<services::AdService> ads_;
+  std::unique_ptr<services::AccountService> account_;
+  std::unique_ptr<services::TreeDatabase> database_;
   std::unique_ptr<services::Browser> browser_;
 };
 

@@ -37,7 +37,8 @@ std::optional<json> readJsonFile(const std::filesystem::path& p, std::vector<std
   }
 }
 
-json substitute(const json& item, const json& vehicle, const std::string& file, std::vector<std::string>& errors) {
+json substitute(const json& item, const json& vehicle, const std::string& file,
+                std::vector<std::string>& errors) {
   if (item.is_string()) {
     const std::string& s = item.get_ref<const std::string&>();
     if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' && s.find("${", 2) == std::string::npos) {
@@ -79,7 +80,8 @@ json substitute(const json& item, const json& vehicle, const std::string& file, 
   }
   if (item.is_object()) {
     json out = json::object();
-    for (auto it = item.begin(); it != item.end(); ++it) out[it.key()] = substitute(it.value(), vehicle, file, errors);
+    for (auto it = item.begin(); it != item.end(); ++it)
+      out[it.key()] = substitute(it.value(), vehicle, file, errors);
     return out;
   }
   return item;
@@ -145,13 +147,14 @@ void checkVehicleTables(const json& doc, const json& tables, const std::string& 
           std::string nameField = t.value("name", "");
           if (nameField.empty()) continue;
           for (int i = 0; i < game::kVehicleCount; ++i) {
-            std::string got = rows[i].is_object() && rows[i].contains(nameField) && rows[i][nameField].is_string()
-                                  ? rows[i][nameField].get<std::string>()
-                                  : std::string("(none)");
+            std::string got =
+                rows[i].is_object() && rows[i].contains(nameField) && rows[i][nameField].is_string()
+                    ? rows[i][nameField].get<std::string>()
+                    : std::string("(none)");
             if (got != game::kVehicleNames[static_cast<size_t>(i)]) {
               errors.push_back(where + ": entry " + std::to_string(i) + " is '" + got + "', but vehicle " +
-                               std::to_string(i) + " is '" + std::string(game::kVehicleNames[static_cast<size_t>(i)]) +
-                               "'");
+                               std::to_string(i) + " is '" +
+                               std::string(game::kVehicleNames[static_cast<size_t>(i)]) + "'");
               break;
             }
           }

@@ -11,10 +11,11 @@
 //   vehicle_tables.json       the per-vehicle tables to check: [{"component", "field", "name"}]
 //
 // A file whose name ends in ".in" is expanded and stored without that ending. In its JSON, a list element
-// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the text
+// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the
+// text
 // "${field}" is replaced by that field of the vehicle record ("index" is the vehicle index), keeping its JSON
-// type when the text is nothing else. {"$for": "vehicles", "$where": {"field": value}, "$item": X} takes only the
-// vehicles whose field has that value.
+// type when the text is nothing else. {"$for": "vehicles", "$where": {"field": value}, "$item": X} takes only
+// the vehicles whose field has that value.
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct ContentBuild {
 // False with the reasons ("file: reason", one a line) in `errors`; no bundle file is written then.
 bool buildContent(const ContentBuild& build, std::vector<std::string>& errors);
 
-// Adds one line to `errors` for each component of a listed type whose per-vehicle table is missing, has another
-// count than the catalogue, or names another vehicle than the catalogue at some index.
+// Adds one line to `errors` for each component of a listed type whose per-vehicle table is missing, has
+// another count than the catalogue, or names another vehicle than the catalogue at some index.
 void checkVehicleTables(const nlohmann::json& doc, const nlohmann::json& tables, const std::string& file,
                         std::vector<std::string>& errors);
 

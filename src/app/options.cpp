@@ -9,7 +9,8 @@ namespace app {
 
 const char* usage() {
   return "usage: citydrive [options]\n"
-         "  --data-dir DIR      where progress and downloaded content live (default ~/.local/share/citydrive)\n"
+         "  --data-dir DIR      where progress and downloaded content live (default "
+         "~/.local/share/citydrive)\n"
          "  --cloud-dir DIR     the embedded account service and database (default DATA/cloud)\n"
          "  --content-dir DIR   the game's built-in content\n"
          "  --headless          run without a window\n"
@@ -20,12 +21,14 @@ const char* usage() {
          "  --bundle FILE       open this content bundle file before the first scene (again for more)\n"
          "  --demo              open the small demo scene\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
-         "  --frame-stats N     play N frames and print frame time statistics\n";
+         "  --frame-stats N     play N frames and print frame time statistics\n"
+         "  --session-lifetime S  seconds an account session lasts on this device (default 30 days)\n";
 }
 
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/citydrive";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/citydrive";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/citydrive";
   return "citydrive-data";
 }
 
@@ -72,6 +75,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (!count(o.frames)) return std::nullopt;
     } else if (a == "--frame-stats") {
       if (!count(o.frameStats)) return std::nullopt;
+    } else if (a == "--session-lifetime") {
+      if (!count(o.sessionLifetimeSeconds)) return std::nullopt;
     } else if (a == "--frame-step") {
       auto v = value("seconds");
       if (!v) return std::nullopt;

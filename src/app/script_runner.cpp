@@ -111,56 +111,44 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     world_.stepSeconds(s, frameStep_);
     return true;
   }
-  if (cmd == "click") {
-    if (!need(2, "click PATH")) return false;
-    auto* o = object(w[1]);
-    if (!o) return false;
-    auto* b = o->component<engine::Button>();
-    if (!b) {
-      error = "'" + w[1] + "' is not a button";
-      return false;
-    }
-    engine::Ref<engine::Button> ref(b);
-    world_.postUiEvent([ref] {
-      if (ref) ref->click();
-    });
+  // The UI element of type W at a path, or nullptr with the reason in `error`.
+  auto widget = [&]<class W>(const std::string& path, const char* kind) -> engine::Ref<W> {
+    auto* o = object(path);
+    if (!o) return nullptr;
+    W* w = o->component<W>();
+    if (!w) error = "'" + path + "' is not " + kind;
+    return w;
+  };
+  // What the player does to a widget lands in the next frame's UI phase, as from the window.
+  auto playerAction = [&](std::function<void()> act) {
+    world_.postUiEvent(std::move(act));
     world_.step(frameStep_);
     return true;
+  };
+
+  if (cmd == "click") {
+    if (!need(2, "click PATH")) return false;
+    auto b = widget.operator()<engine::Button>(w[1], "a button");
+    return b && playerAction([b] {
+             if (b) b->click();
+           });
   }
   if (cmd == "type") {
     auto tw = words(line, 3);
     if (tw.size() < 2) return need(3, "type PATH TEXT");
-    auto* o = object(tw[1]);
-    if (!o) return false;
-    auto* f = o->component<engine::InputField>();
-    if (!f) {
-      error = "'" + tw[1] + "' is not an input field";
-      return false;
-    }
-    engine::Ref<engine::InputField> ref(f);
+    auto f = widget.operator()<engine::InputField>(tw[1], "an input field");
     std::string text = tw.size() > 2 ? tw[2] : "";
-    world_.postUiEvent([ref, text] {
-      if (ref) ref->type(text);
-    });
-    world_.step(frameStep_);
-    return true;
+    return f && playerAction([f, text] {
+             if (f) f->type(text);
+           });
   }
   if (cmd == "slider") {
     float v;
     if (!need(3, "slider PATH VALUE") || !number(w[2], v)) return false;
-    auto* o = object(w[1]);
-    if (!o) return false;
-    auto* s = o->component<engine::Slider>();
-    if (!s) {
-      error = "'" + w[1] + "' is not a slider";
-      return false;
-    }
-    engine::Ref<engine::Slider> ref(s);
-    world_.postUiEvent([ref, v] {
-      if (ref && ref->interactable) ref->setValue(v);
-    });
-    world_.step(frameStep_);
-    return true;
+    auto s = widget.operator()<engine::Slider>(w[1], "a slider");
+    return s && playerAction([s, v] {
+             if (s && s->interactable) s->setValue(v);
+           });
   }
   if (cmd == "toggle") {
     if (!need(3, "toggle PATH on|off")) return false;
@@ -168,20 +156,11 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       error = "expected on or off, not '" + w[2] + "'";
       return false;
     }
-    auto* o = object(w[1]);
-    if (!o) return false;
-    auto* t = o->component<engine::Toggle>();
-    if (!t) {
-      error = "'" + w[1] + "' is not a toggle";
-      return false;
-    }
-    engine::Ref<engine::Toggle> ref(t);
+    auto t = widget.operator()<engine::Toggle>(w[1], "a toggle");
     bool on = w[2] == "on";
-    world_.postUiEvent([ref, on] {
-      if (ref && ref->interactable) ref->setIsOn(on);
-    });
-    world_.step(frameStep_);
-    return true;
+    return t && playerAction([t, on] {
+             if (t && t->interactable) t->setIsOn(on);
+           });
   }
   if (cmd == "press" || cmd == "release" || cmd == "tap") {
     if (!need(2, "press KEY")) return false;
@@ -256,11 +235,8 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     auto* o = object(w[2]);
     if (!o) return false;
     if (what == "label") {
-      auto* l = o->component<engine::Label>();
-      if (!l) {
-        error = "'" + w[2] + "' has no label";
-        return false;
-      }
+      auto l = widget.operator()<engine::Label>(w[2], "a label");
+      if (!l) return false;
       out_ << "label " << w[2] << " = " << l->text << "\n";
       return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// A place assets are read from: the game's built-in content folder or an open content bundle. Entries are named
-// by path inside the source: "scenes/<Name>.scene", "templates/<Name>.template", "materials/<Name>.material",
-// "shaders/<Name>.shader", "sprites/<Name>.sprite", "clips/<Name>.clip".
+// A place assets are read from: the game's built-in content folder or an open content bundle. Entries are
+// named by path inside the source: "scenes/<Name>.scene", "templates/<Name>.template",
+// "materials/<Name>.material", "shaders/<Name>.shader", "sprites/<Name>.sprite", "clips/<Name>.clip".
 #include <optional>
 #include <string>
 #include <string_view>

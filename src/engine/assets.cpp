@@ -12,11 +12,17 @@ namespace engine {
 Material::Material(std::string name, std::shared_ptr<const Shader> shader)
     : name_(std::move(name)), shader_(std::move(shader)) {}
 
-std::shared_ptr<Material> Material::copyOf(const Material& other) { return std::make_shared<Material>(other); }
+std::shared_ptr<Material> Material::copyOf(const Material& other) {
+  return std::make_shared<Material>(other);
+}
 
-Color Material::mainColor() const { return color(shader_ ? shader_->mainColorProperty : "_Color", Color{}); }
+Color Material::mainColor() const {
+  return color(shader_ ? shader_->mainColorProperty : "_Color", Color{});
+}
 
-void Material::setMainColor(Color c) { setColor(shader_ ? shader_->mainColorProperty : "_Color", c); }
+void Material::setMainColor(Color c) {
+  setColor(shader_ ? shader_->mainColorProperty : "_Color", c);
+}
 
 Color Material::color(std::string_view property, Color fallback) const {
   auto it = colors_.find(property);
@@ -188,7 +194,8 @@ std::shared_ptr<const AudioClip> AssetDatabase::clip(std::string_view name) {
   return c;
 }
 
-std::shared_ptr<Material> AssetDatabase::createMaterial(std::shared_ptr<const Shader> shader, std::string name) {
+std::shared_ptr<Material> AssetDatabase::createMaterial(std::shared_ptr<const Shader> shader,
+                                                        std::string name) {
   std::lock_guard lock(mutex_);
   auto m = std::make_shared<Material>(std::move(name), std::move(shader));
   materialOrder_.push_back(m);
@@ -223,7 +230,8 @@ std::vector<std::string> DirectorySource::entryNames() const {
 
 std::optional<std::string> DirectorySource::read(std::string_view entry) const {
   // Entry names come from scene files: never leave the folder.
-  if (entry.empty() || entry.front() == '/' || entry.find("..") != std::string_view::npos) return std::nullopt;
+  if (entry.empty() || entry.front() == '/' || entry.find("..") != std::string_view::npos)
+    return std::nullopt;
   std::ifstream in(std::filesystem::path(root_) / std::string(entry), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -108,7 +108,8 @@ class AssetDatabase {
   std::shared_ptr<const AudioClip> clip(std::string_view name);
 
   // A fresh material of a shader, made at run time; it counts as loaded.
-  std::shared_ptr<Material> createMaterial(std::shared_ptr<const Shader> shader, std::string name = "New Material");
+  std::shared_ptr<Material> createMaterial(std::shared_ptr<const Shader> shader,
+                                           std::string name = "New Material");
   // Everything loaded at this moment, in load order; the built-in shaders come first.
   std::vector<std::shared_ptr<const Shader>> loadedShaders() const;
   std::vector<std::shared_ptr<Material>> loadedMaterials() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Events of UI elements and behaviours. Bindings written in the scene file call a registered method of a
-// component (with a fixed argument, or the event's own value); listeners added at run time follow them, in the
-// order they were added, and can be removed.
+// component (with a fixed argument, or the event's own value); listeners added at run time follow them, in
+// the order they were added, and can be removed.
 #include <functional>
 #include <string>
 #include <utility>
@@ -65,10 +65,14 @@ class Event {
  private:
   template <class V>
   static MethodArg toArg(V v) {
-    if constexpr (std::is_same_v<V, float>) return v;
-    else if constexpr (std::is_same_v<V, bool>) return v;
-    else if constexpr (std::is_same_v<V, int>) return v;
-    else return std::string(v);
+    if constexpr (std::is_same_v<V, float>)
+      return v;
+    else if constexpr (std::is_same_v<V, bool>)
+      return v;
+    else if constexpr (std::is_same_v<V, int>)
+      return v;
+    else
+      return std::string(v);
   }
 
   std::vector<EventBinding> bindings_;
@@ -88,10 +92,14 @@ constexpr ArgKind eventValueKind() {
     return ArgKind::None;
   } else {
     using V = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-    if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
-    else return ArgKind::String;
+    if constexpr (std::is_same_v<V, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<V, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>)
+      return ArgKind::Int;
+    else
+      return ArgKind::String;
   }
 }
 }  // namespace detail

@@ -17,8 +17,8 @@ class Files {
   static bool exists(const std::string& path);
   // Deleting a file that is not there does nothing.
   static void remove(const std::string& path);
-  // Creates or replaces the file. The bytes go to a temporary file beside it first, which is then renamed over
-  // it, so a killed process never leaves a partial file under the real name.
+  // Creates or replaces the file. The bytes go to a temporary file beside it first, which is then renamed
+  // over it, so a killed process never leaves a partial file under the real name.
   static void writeAllBytes(const std::string& path, std::span<const uint8_t> bytes);
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
-// The player's input as the game reads it in a frame: keys held and pressed this frame, mouse buttons, touches
-// and the pointer. The front end (or a play-test script) feeds it; the world clears the per-frame flags after
-// each frame.
+// The player's input as the game reads it in a frame: keys held and pressed this frame, mouse buttons,
+// touches and the pointer. The front end (or a play-test script) feeds it; the world clears the per-frame
+// flags after each frame.
 #include <optional>
 #include <set>
 #include <string>
@@ -13,10 +13,64 @@
 namespace engine {
 
 enum class Key {
-  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, Tab, Backslash,
-  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1, F2, F3, F4, F5
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  Space,
+  Return,
+  Escape,
+  Backspace,
+  Tab,
+  Backslash,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5
 };
 
 // Key names as scene files and scripts write them ("LeftArrow", "R", "Return").

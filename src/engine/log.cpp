@@ -54,7 +54,9 @@ std::vector<std::string> Log::texts(LogLevel level) const {
   return out;
 }
 
-bool Log::contains(std::string_view text) const { return count(text) > 0; }
+bool Log::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 size_t Log::count(std::string_view text) const {
   std::lock_guard lock(mutex_);

@@ -33,7 +33,8 @@ void BoxCollider::bounds(Vec3& mn, Vec3& mx) const {
   Quat r = o.rotation();
   // The box that holds the turned box.
   Vec3 ax = r * Vec3{half.x, 0, 0}, ay = r * Vec3{0, half.y, 0}, az = r * Vec3{0, 0, half.z};
-  Vec3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+  Vec3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+           std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
            std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
   mn = c - ext;
   mx = c + ext;

@@ -1,7 +1,7 @@
 #pragma once
-// Reflection for components: each class registers its fields and public methods in one place next to the class
-// (a static reflect(ClassBuilder<C>&) function). Scene files, template copies, UI bindings and calls by method
-// name all go through this registry; an unknown name is an error, never a silent no-op.
+// Reflection for components: each class registers its fields and public methods in one place next to the
+// class (a static reflect(ClassBuilder<C>&) function). Scene files, template copies, UI bindings and calls by
+// method name all go through this registry; an unknown name is an error, never a silent no-op.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -119,7 +119,9 @@ class RecordBuilder {
 };
 
 template <class T>
-concept Record = requires(RecordBuilder<T>& b) { T::reflect(b); };
+concept Record = requires(RecordBuilder<T>& b) {
+  T::reflect(b);
+};
 
 namespace detail {
 std::string jsonTypeName(const nlohmann::json& j);
@@ -146,7 +148,8 @@ struct FieldTraits<int> {
       v = static_cast<int>(x);
       return;
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+    if (j.is_number_float() &&
+        j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
       v = static_cast<int>(j.get<double>());
       return;
     }
@@ -234,7 +237,8 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     SceneObject* o = ctx.findObject(j.get<std::string>());
     if (!o) throw LoadError("no object at path '" + j.get<std::string>() + "'");
     T* c = o->component<T>();
-    if (!c) throw LoadError("the object at '" + j.get<std::string>() + "' has no component of the field's type");
+    if (!c)
+      throw LoadError("the object at '" + j.get<std::string>() + "' has no component of the field's type");
     v = c;
   }
   static void remap(Ref<T>& v, const Remap& m) {
@@ -242,63 +246,33 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
 };
 
-template <class A>
+// Assets are written by name and looked up when the file loads.
+template <class A, std::shared_ptr<A> (AssetDatabase::*Find)(std::string_view)>
 struct AssetFieldTraits {
-  static void load(std::shared_ptr<A>& v, const nlohmann::json& j, LoadContext& ctx,
-                   std::shared_ptr<A> (*find)(AssetDatabase&, std::string_view)) {
+  static void load(std::shared_ptr<A>& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
       v = nullptr;
       return;
     }
     if (!j.is_string()) detail::expected("an asset name", j);
-    v = find(*ctx.assets, j.get<std::string>());
+    v = (ctx.assets->*Find)(j.get<std::string>());
     if (!v) throw LoadError("no asset named '" + j.get<std::string>() + "'");
   }
+  static void remap(std::shared_ptr<A>&, const Remap&) {}
 };
 
 template <>
-struct FieldTraits<std::shared_ptr<Material>> {
-  static void load(std::shared_ptr<Material>& v, const nlohmann::json& j, LoadContext& ctx) {
-    AssetFieldTraits<Material>::load(v, j, ctx, [](AssetDatabase& a, std::string_view n) { return a.material(n); });
-  }
-  static void remap(std::shared_ptr<Material>&, const Remap&) {}
-};
-
+struct FieldTraits<std::shared_ptr<Material>> : AssetFieldTraits<Material, &AssetDatabase::material> {};
 template <>
-struct FieldTraits<std::shared_ptr<const Shader>> {
-  static void load(std::shared_ptr<const Shader>& v, const nlohmann::json& j, LoadContext& ctx) {
-    AssetFieldTraits<const Shader>::load(v, j, ctx,
-                                         [](AssetDatabase& a, std::string_view n) { return a.shader(n); });
-  }
-  static void remap(std::shared_ptr<const Shader>&, const Remap&) {}
-};
-
+struct FieldTraits<std::shared_ptr<const Shader>> : AssetFieldTraits<const Shader, &AssetDatabase::shader> {};
 template <>
-struct FieldTraits<std::shared_ptr<const Template>> {
-  static void load(std::shared_ptr<const Template>& v, const nlohmann::json& j, LoadContext& ctx) {
-    AssetFieldTraits<const Template>::load(v, j, ctx,
-                                           [](AssetDatabase& a, std::string_view n) { return a.findTemplate(n); });
-  }
-  static void remap(std::shared_ptr<const Template>&, const Remap&) {}
-};
-
+struct FieldTraits<std::shared_ptr<const Template>>
+    : AssetFieldTraits<const Template, &AssetDatabase::findTemplate> {};
 template <>
-struct FieldTraits<std::shared_ptr<const Sprite>> {
-  static void load(std::shared_ptr<const Sprite>& v, const nlohmann::json& j, LoadContext& ctx) {
-    AssetFieldTraits<const Sprite>::load(v, j, ctx,
-                                         [](AssetDatabase& a, std::string_view n) { return a.sprite(n); });
-  }
-  static void remap(std::shared_ptr<const Sprite>&, const Remap&) {}
-};
-
+struct FieldTraits<std::shared_ptr<const Sprite>> : AssetFieldTraits<const Sprite, &AssetDatabase::sprite> {};
 template <>
-struct FieldTraits<std::shared_ptr<const AudioClip>> {
-  static void load(std::shared_ptr<const AudioClip>& v, const nlohmann::json& j, LoadContext& ctx) {
-    AssetFieldTraits<const AudioClip>::load(v, j, ctx,
-                                            [](AssetDatabase& a, std::string_view n) { return a.clip(n); });
-  }
-  static void remap(std::shared_ptr<const AudioClip>&, const Remap&) {}
-};
+struct FieldTraits<std::shared_ptr<const AudioClip>>
+    : AssetFieldTraits<const AudioClip, &AssetDatabase::clip> {};
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
@@ -413,7 +387,8 @@ class ClassBuilder {
 
   template <class Owner>
   ClassBuilder& method(const char* name, void (Owner::*fn)()) {
-    info_.methods.push_back({name, ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<C&>(c).*fn)(); }});
+    info_.methods.push_back(
+        {name, ArgKind::None, [fn](Component& c, const MethodArg&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
 
@@ -450,7 +425,7 @@ class ClassRegistry {
     info->behaviour = std::is_base_of_v<Behaviour, C>;
     info->hooks = detail::hookMask<C>();
     if constexpr (!std::is_abstract_v<C>) info->create = [] { return std::unique_ptr<Component>(new C()); };
-    if constexpr (requires(ClassBuilder<C>& b) { C::reflect(b); }) {
+    if constexpr (requires(ClassBuilder<C> & b) { C::reflect(b); }) {
       ClassBuilder<C> b(*info, *this);
       C::reflect(b);
     }
@@ -486,7 +461,8 @@ template <class Base>
 ClassBuilder<C>& ClassBuilder<C>::inherits() {
   static_assert(std::is_base_of_v<Base, C>);
   const ClassInfo* base = registry_.find<Base>();
-  if (!base) throw std::logic_error("register " + std::string(typeid(Base).name()) + " before its subclasses");
+  if (!base)
+    throw std::logic_error("register " + std::string(typeid(Base).name()) + " before its subclasses");
   // The base's accessors cast to Base&, which stays valid for C.
   for (auto& f : base->fields) info_.fields.push_back(f);
   for (auto& m : base->methods) info_.methods.push_back(m);

@@ -10,7 +10,9 @@ void RenderSettings::setQualityLevel(int level, bool) {
   quality_ = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
 }
 
-void RenderSettings::setRenderScale(float s) { renderScale_ = std::clamp(s, 0.1f, 2.0f); }
+void RenderSettings::setRenderScale(float s) {
+  renderScale_ = std::clamp(s, 0.1f, 2.0f);
+}
 
 bool RenderSettings::trySetShadowCascades(int count) {
   if (count < 1 || count > 4) return false;
@@ -92,6 +94,8 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
       .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-void Animator::reflect(ClassBuilder<Animator>& c) { c.field("state", &Animator::state); }
+void Animator::reflect(ClassBuilder<Animator>& c) {
+  c.field("state", &Animator::state);
+}
 
 }  // namespace engine

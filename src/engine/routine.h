@@ -1,9 +1,9 @@
 #pragma once
-// Resumable routines: C++20 coroutines owned by a behaviour. A routine runs synchronously up to its first wait,
-// then resumes in the routine phase of a later frame: the next frame, after seconds of game time, once an
-// asynchronous operation is done, or when a condition holds. Awaiting another routine runs it at once as a child;
-// the parent resumes as soon as the child ends. A fault inside a routine ends it and every routine waiting on it.
-// Routines end with their owner (when its object is switched off or destroyed).
+// Resumable routines: C++20 coroutines owned by a behaviour. A routine runs synchronously up to its first
+// wait, then resumes in the routine phase of a later frame: the next frame, after seconds of game time, once
+// an asynchronous operation is done, or when a condition holds. Awaiting another routine runs it at once as a
+// child; the parent resumes as soon as the child ends. A fault inside a routine ends it and every routine
+// waiting on it. Routines end with their owner (when its object is switched off or destroyed).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -112,9 +112,17 @@ struct WaitCondition {
   void await_resume() const noexcept {}
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline WaitSeconds waitSeconds(float s) { return {s}; }
-inline WaitOperation until(AsyncOperationPtr op) { return {std::move(op)}; }
-inline WaitCondition waitUntil(std::function<bool()> c) { return {std::move(c)}; }
+inline NextFrame nextFrame() {
+  return {};
+}
+inline WaitSeconds waitSeconds(float s) {
+  return {s};
+}
+inline WaitOperation until(AsyncOperationPtr op) {
+  return {std::move(op)};
+}
+inline WaitCondition waitUntil(std::function<bool()> c) {
+  return {std::move(c)};
+}
 
 }  // namespace engine

@@ -28,10 +28,16 @@ void WaitCondition::await_suspend(Routine::Handle h) const {
   e->scheduler->suspend(h, WaitKind::Condition);
 }
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  clear();
+}
 
-uint64_t RoutineScheduler::frame() const { return world_.time().frameCount(); }
-double RoutineScheduler::gameTime() const { return world_.time().timePrecise(); }
+uint64_t RoutineScheduler::frame() const {
+  return world_.time().frameCount();
+}
+double RoutineScheduler::gameTime() const {
+  return world_.time().timePrecise();
+}
 
 void RoutineScheduler::suspend(Routine::Handle h, WaitKind kind) {
   auto* e = h.promise().entry;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the routines of a world: starts them, resumes each one whose wait is over in the routine phase of a frame,
-// ends them with their owner, and logs a routine that ends by a fault.
+// Runs the routines of a world: starts them, resumes each one whose wait is over in the routine phase of a
+// frame, ends them with their owner, and logs a routine that ends by a fault.
 #include <coroutine>
 #include <memory>
 #include <vector>

@@ -32,8 +32,8 @@ class Scene {
 
 enum class LoadMode { Replace, Add };
 
-// A scene load or unload under way. Done in the first frame after the request; a load that failed (a bad scene
-// file) is done with ok() false.
+// A scene load or unload under way. Done in the first frame after the request; a load that failed (a bad
+// scene file) is done with ok() false.
 class SceneOperation : public AsyncOperation {
  public:
   bool ok() const { return ok_; }

@@ -8,7 +8,9 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::setActive(bool on) { world_->setActive(*this, on); }
+void SceneObject::setActive(bool on) {
+  world_->setActive(*this, on);
+}
 
 SceneObject* SceneObject::childNamed(std::string_view name) const {
   for (auto& c : children_)

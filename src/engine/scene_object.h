@@ -1,7 +1,8 @@
 #pragma once
-// Scene objects and the components attached to them. An object has a name, a tag, its own active flag, a local
-// placement under its parent and ordered children; it is active in the hierarchy when its own flag and those of
-// all its ancestors are on (and its scene is open). Objects and components belong to the world that made them.
+// Scene objects and the components attached to them. An object has a name, a tag, its own active flag, a
+// local placement under its parent and ordered children; it is active in the hierarchy when its own flag and
+// those of all its ancestors are on (and its scene is open). Objects and components belong to the world that
+// made them.
 #include <memory>
 #include <string>
 #include <string_view>

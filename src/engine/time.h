@@ -1,7 +1,7 @@
 #pragma once
-// Game time. The frame delta is the real duration of the last frame, clamped, times the global time scale; game
-// time is the sum of those deltas. The time scale belongs to the whole game and outlives scene changes. The wall
-// clock (UTC and local) is separate and never scaled; tests may set it.
+// Game time. The frame delta is the real duration of the last frame, clamped, times the global time scale;
+// game time is the sum of those deltas. The time scale belongs to the whole game and outlives scene changes.
+// The wall clock (UTC and local) is separate and never scaled; tests may set it.
 #include <chrono>
 #include <cstdint>
 #include <functional>

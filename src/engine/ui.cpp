@@ -9,7 +9,9 @@ void Canvas::reflect(ClassBuilder<Canvas>& c) {
   c.field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
 }
 
-void UiElement::reflect(ClassBuilder<UiElement>& c) { c.field("rect", &UiElement::rect); }
+void UiElement::reflect(ClassBuilder<UiElement>& c) {
+  c.field("rect", &UiElement::rect);
+}
 
 void Label::reflect(ClassBuilder<Label>& c) {
   c.inherits<UiElement>()

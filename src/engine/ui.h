@@ -1,7 +1,7 @@
 #pragma once
 // The user-interface model: canvases and the elements on them (labels, images, buttons, sliders, toggles and
-// input fields), each with a layout rectangle in its canvas's reference units. Values and events live here; the
-// front end draws them and feeds clicks, drags and typed text back in.
+// input fields), each with a layout rectangle in its canvas's reference units. Values and events live here;
+// the front end draws them and feeds clicks, drags and typed text back in.
 #include <string>
 
 #include "engine/assets.h"

@@ -24,7 +24,9 @@ World::World(const ClassRegistry& classes, WorldConfig config)
   if (!config.prefsFile.empty()) prefs_->load();
 }
 
-World::~World() { shutdown(); }
+World::~World() {
+  shutdown();
+}
 
 void World::shutdown() {
   if (tearingDown_) return;
@@ -38,22 +40,42 @@ void World::shutdown() {
   purge();
 }
 
-const std::string& Component::className() const { return class_->name; }
+const std::string& Component::className() const {
+  return class_->name;
+}
 
-void Component::setEnabled(bool on) { world().setEnabled(*this, on); }
+void Component::setEnabled(bool on) {
+  world().setEnabled(*this, on);
+}
 
-Log& Behaviour::log() const { return world().log(); }
-Prefs& Behaviour::prefs() const { return world().prefs(); }
-const Time& Behaviour::time() const { return world().time(); }
+Log& Behaviour::log() const {
+  return world().log();
+}
+Prefs& Behaviour::prefs() const {
+  return world().prefs();
+}
+const Time& Behaviour::time() const {
+  return world().time();
+}
 
-void Behaviour::startRoutine(Routine routine) { world().routines().start(*this, std::move(routine)); }
-void Behaviour::stopRoutines() { world().routines().stopOwnedBy(this); }
-void Behaviour::invoke(std::string_view method, float delay) { world().invoke(*this, method, delay, 0, false); }
+void Behaviour::startRoutine(Routine routine) {
+  world().routines().start(*this, std::move(routine));
+}
+void Behaviour::stopRoutines() {
+  world().routines().stopOwnedBy(this);
+}
+void Behaviour::invoke(std::string_view method, float delay) {
+  world().invoke(*this, method, delay, 0, false);
+}
 void Behaviour::invokeRepeating(std::string_view method, float first, float interval) {
   world().invoke(*this, method, first, interval, true);
 }
-void Behaviour::cancelInvoke(std::string_view method) { world().cancelInvoke(*this, method); }
-void Behaviour::cancelInvoke() { world().cancelAllInvokes(*this); }
+void Behaviour::cancelInvoke(std::string_view method) {
+  world().cancelInvoke(*this, method);
+}
+void Behaviour::cancelInvoke() {
+  world().cancelAllInvokes(*this);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Frame
@@ -229,7 +251,8 @@ void World::runStartPass() {
     Behaviour* b = startQueue_.back();
     startQueue_.pop_back();
     b->startQueued_ = false;
-    if (b->started_ || !b->enabled() || !b->object().activeInHierarchy_ || b->object().destroyPending_) continue;
+    if (b->started_ || !b->enabled() || !b->object().activeInHierarchy_ || b->object().destroyPending_)
+      continue;
     b->started_ = true;
     insertRunning(*b);
     guarded(b, "onStart", [&] { b->onStart(); });
@@ -247,7 +270,9 @@ void World::insertRunning(Behaviour& b) {
 
 void World::runHooks(std::vector<Behaviour*>& list, unsigned hook) {
   if (listsDirty_) {
-    auto order = [](const Behaviour* x, const Behaviour* y) { return before(x, y, x->sequence_, y->sequence_); };
+    auto order = [](const Behaviour* x, const Behaviour* y) {
+      return before(x, y, x->sequence_, y->sequence_);
+    };
     std::sort(fixedList_.begin(), fixedList_.end(), order);
     std::sort(frameList_.begin(), frameList_.end(), order);
     std::sort(lateList_.begin(), lateList_.end(), order);
@@ -270,7 +295,10 @@ void World::runHooks(std::vector<Behaviour*>& list, unsigned hook) {
           break;
       }
     } catch (const std::exception& e) {
-      reportFault(b, hook == kHookFixed ? "onFixedStep" : hook == kHookFrame ? "onFrame" : "onLateFrame",
+      reportFault(b,
+                  hook == kHookFixed   ? "onFixedStep"
+                  : hook == kHookFrame ? "onFrame"
+                                       : "onLateFrame",
                   e.what());
     }
   }
@@ -354,7 +382,9 @@ void World::purge() {
     std::erase_if(frameList_, dead);
     std::erase_if(lateList_, dead);
     std::erase_if(startQueue_, dead);
-    auto cmp = [](const Behaviour* x, const Behaviour* y) { return before(y, x, y->sequence_, x->sequence_); };
+    auto cmp = [](const Behaviour* x, const Behaviour* y) {
+      return before(y, x, y->sequence_, x->sequence_);
+    };
     std::make_heap(startQueue_.begin(), startQueue_.end(), cmp);
     routines_->dropDead();
     std::erase_if(invocations_, [](auto& inv) { return !inv->life->alive; });
@@ -406,52 +436,54 @@ void World::keepAcrossLoads(SceneObject* root) {
 // ---------------------------------------------------------------------------------------------------------------
 // Lookups
 
-namespace {
 template <class F>
-SceneObject* firstActive(SceneObject& o, F& match) {
-  if (!o.activeInHierarchy()) return nullptr;
-  if (match(o)) return &o;
-  for (size_t i = 0; i < o.childCount(); ++i)
-    if (auto* f = firstActive(*o.child(i), match)) return f;
-  return nullptr;
+void World::forEachRoot(F&& fn) const {
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_)
+      if (!fn(*r)) return;
+  if (kept_)
+    for (auto& r : kept_->roots_)
+      if (!fn(*r)) return;
 }
+
+namespace {
+// Pre-order over the active part of a tree; stops when fn answers false.
 template <class F>
-void allActive(SceneObject& o, F& match, std::vector<SceneObject*>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (match(o)) out.push_back(&o);
-  for (size_t i = 0; i < o.childCount(); ++i) allActive(*o.child(i), match, out);
+bool visitActive(SceneObject& o, F& fn) {
+  if (!o.activeInHierarchy()) return true;
+  if (!fn(o)) return false;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (!visitActive(*o.child(i), fn)) return false;
+  return true;
 }
 }  // namespace
 
+template <class Match>
+SceneObject* World::firstActive(Match&& match) const {
+  SceneObject* found = nullptr;
+  auto visit = [&](SceneObject& o) {
+    if (match(o)) found = &o;
+    return found == nullptr;
+  };
+  forEachRoot([&](SceneObject& root) { return visitActive(root, visit); });
+  return found;
+}
+
 SceneObject* World::findActive(std::string_view name) const {
-  auto match = [&](SceneObject& o) { return o.name() == name; };
-  for (auto& s : scenes_)
-    for (auto& r : s->roots_)
-      if (auto* f = firstActive(*r, match)) return f;
-  if (kept_)
-    for (auto& r : kept_->roots_)
-      if (auto* f = firstActive(*r, match)) return f;
-  return nullptr;
+  return firstActive([&](SceneObject& o) { return o.name() == name; });
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-  auto match = [&](SceneObject& o) { return o.tag() == tag; };
-  for (auto& s : scenes_)
-    for (auto& r : s->roots_)
-      if (auto* f = firstActive(*r, match)) return f;
-  if (kept_)
-    for (auto& r : kept_->roots_)
-      if (auto* f = firstActive(*r, match)) return f;
-  return nullptr;
+  return firstActive([&](SceneObject& o) { return o.tag() == tag; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  auto match = [&](SceneObject& o) { return o.tag() == tag; };
-  for (auto& s : scenes_)
-    for (auto& r : s->roots_) allActive(*r, match, out);
-  if (kept_)
-    for (auto& r : kept_->roots_) allActive(*r, match, out);
+  auto visit = [&](SceneObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return true;
+  };
+  forEachRoot([&](SceneObject& root) { return visitActive(root, visit); });
   return out;
 }
 
@@ -469,16 +501,12 @@ SceneObject* World::findByPath(std::string_view path) const {
     for (size_t i = 1; o && i < parts.size(); ++i) o = o->childNamed(parts[i]);
     return o;
   };
-  auto search = [&](const Scene& s) -> SceneObject* {
-    for (auto& r : s.roots_)
-      if (r->name() == parts[0])
-        if (auto* f = descend(r.get())) return f;
-    return nullptr;
-  };
-  for (auto& s : scenes_)
-    if (auto* f = search(*s)) return f;
-  if (kept_) return search(*kept_);
-  return nullptr;
+  SceneObject* found = nullptr;
+  forEachRoot([&](SceneObject& root) {
+    if (root.name() == parts[0]) found = descend(&root);
+    return found == nullptr;
+  });
+  return found;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -490,9 +518,9 @@ void World::invoke(Behaviour& owner, std::string_view method, float delay, float
     log_.error(owner.className() + " has no method '" + std::string(method) + "' without arguments to call");
     return;
   }
-  auto inv = std::make_unique<Invocation>(Invocation{&owner, owner.lifetime(), std::string(method), info,
-                                                      time_.timePrecise() + std::max(0.0f, delay),
-                                                      std::max(0.0f, interval), repeating, false, ++invokeOrder_});
+  auto inv = std::make_unique<Invocation>(Invocation{
+      &owner, owner.lifetime(), std::string(method), info, time_.timePrecise() + std::max(0.0f, delay),
+      std::max(0.0f, interval), repeating, false, ++invokeOrder_});
   invocations_.push_back(std::move(inv));
 }
 
@@ -518,7 +546,8 @@ void World::runInvocations() {
     Invocation* next = nullptr;
     for (auto& inv : invocations_) {
       if (inv->cancelled || !inv->life->alive || inv->due > now) continue;
-      if (!next || inv->due < next->due || (inv->due == next->due && inv->order < next->order)) next = inv.get();
+      if (!next || inv->due < next->due || (inv->due == next->due && inv->order < next->order))
+        next = inv.get();
     }
     if (!next) break;
     Behaviour* owner = next->owner;

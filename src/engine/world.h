@@ -1,6 +1,7 @@
 #pragma once
 // One running game: its open scenes and the objects kept across loads, time, the shared random generator, the
-// log, the preferences store, the main-thread queue, input, render settings and assets. step() plays one frame:
+// log, the preferences store, the main-thread queue, input, render settings and assets. step() plays one
+// frame:
 //   time -> main-thread queue -> input and UI events -> start pass -> fixed steps (fixed hooks, volumes) ->
 //   frame hooks -> due delayed calls, then routines -> late frame hooks -> purge of destroyed objects, then a
 //   pending scene swap.
@@ -112,7 +113,8 @@ class World {
   // Scenes. Names resolve over the built-in content and every open bundle ("scenes/<Name>.scene").
   // An unknown name logs an error and gives nullptr.
   std::shared_ptr<SceneOperation> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Replace);
-  std::shared_ptr<SceneOperation> loadSceneAsyncByPath(std::string_view path, LoadMode mode = LoadMode::Replace);
+  std::shared_ptr<SceneOperation> loadSceneAsyncByPath(std::string_view path,
+                                                       LoadMode mode = LoadMode::Replace);
   // Replaces the open scenes at the end of this frame.
   bool loadScene(std::string_view name);
   std::shared_ptr<SceneOperation> unloadSceneAsync(std::string_view name);
@@ -193,11 +195,18 @@ class World {
   // Scene loading.
   std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
                                     const std::string& file);
-  std::shared_ptr<SceneOperation> requestLoad(const std::string& name, std::optional<AssetDatabase::Entry> entry,
-                                              LoadMode mode, bool atOnce);
+  std::shared_ptr<SceneOperation> requestLoad(const std::string& name,
+                                              std::optional<AssetDatabase::Entry> entry, LoadMode mode,
+                                              bool atOnce);
   void completeSceneOperations();
   void performSceneSwap();
   Scene* activeScene() const;
+  // Calls fn(root) for the roots of the open scenes in load order, then the kept ones, until fn answers
+  // false.
+  template <class F>
+  void forEachRoot(F&& fn) const;
+  template <class Match>
+  SceneObject* firstActive(Match&& match) const;
   SceneObject* adoptCopy(std::unique_ptr<SceneObject> root, SceneObject* parent);
   std::unique_ptr<SceneObject> cloneTree(const SceneObject& original);
 

@@ -32,8 +32,8 @@ void checkFormat(const nlohmann::json& doc) {
 
 }  // namespace
 
-// Builds objects from their descriptions in two passes: first every object and component, then the field values,
-// so that references may point anywhere inside the file.
+// Builds objects from their descriptions in two passes: first every object and component, then the field
+// values, so that references may point anywhere inside the file.
 class ObjectBuilder {
  public:
   ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets)
@@ -155,8 +155,8 @@ class ObjectBuilder {
   std::vector<Pending> pending_;
 };
 
-std::unique_ptr<Scene> World::buildScene(const std::string& name, const std::string& path, const std::string& text,
-                                         const std::string& file) {
+std::unique_ptr<Scene> World::buildScene(const std::string& name, const std::string& path,
+                                         const std::string& text, const std::string& file) {
   try {
     auto doc = nlohmann::json::parse(text);
     checkFormat(doc);
@@ -314,8 +314,8 @@ std::shared_ptr<SceneOperation> World::requestLoad(const std::string& name,
                                                    std::optional<AssetDatabase::Entry> entry, LoadMode mode,
                                                    bool atOnce) {
   if (!entry) {
-    log_.error("Scene '" + name + "' couldn't be loaded because it is not in the game's content or in an open " +
-               "bundle.");
+    log_.error("Scene '" + name +
+               "' couldn't be loaded because it is not in the game's content or in an open " + "bundle.");
     return nullptr;
   }
   auto op = std::make_shared<SceneOperation>();
@@ -384,7 +384,8 @@ void World::completeSceneOperations() {
       for (auto& r : (*it)->roots_) destroy(r.get());
       purge();
       if (active_ == it->get()) active_ = nullptr;
-      scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
+      scenes_.erase(
+          std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
     }
     u.op->markDone();
   }
@@ -408,7 +409,9 @@ void World::performSceneSwap() {
   openScene(std::move(load.scene));
 }
 
-std::string World::activeSceneName() const { return active_ ? active_->name_ : std::string(); }
+std::string World::activeSceneName() const {
+  return active_ ? active_->name_ : std::string();
+}
 
 std::vector<const Scene*> World::openScenes() const {
   std::vector<const Scene*> out;

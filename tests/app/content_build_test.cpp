@@ -78,7 +78,8 @@ TEST(ContentBuild, ExpandsPerVehicleListsAndRefusesBadContentWithoutWritingBundl
   errors.clear();
   EXPECT_FALSE(app::buildContent({content.string(), out2.string()}, errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("scenes/Bad.scene: A: Button.onClick: [0]: no object at path 'Nope'"), std::string::npos)
+  EXPECT_NE(errors[0].find("scenes/Bad.scene: A: Button.onClick: [0]: no object at path 'Nope'"),
+            std::string::npos)
       << errors[0];
   EXPECT_FALSE(fs::exists(out2 / "sceneBundle"));
 }

@@ -8,7 +8,8 @@ using apptest::runCitydrive;
 
 TEST(PlayDemo, ClickedButtonWritesKeyThatSurvivesARestart) {
   testing_support::TempDir data;
-  auto first = runCitydrive({"--demo", "--data-dir", data.str(), "--script", playScript("demo_press.script")});
+  auto first =
+      runCitydrive({"--demo", "--data-dir", data.str(), "--script", playScript("demo_press.script")});
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out,
             "label Canvas/Count = Not pressed yet\n"

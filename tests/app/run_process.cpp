@@ -10,7 +10,9 @@
 
 namespace apptest {
 
-std::string playScript(const std::string& name) { return std::string(CITYDRIVE_SOURCE_DIR) + "/tests/play/" + name; }
+std::string playScript(const std::string& name) {
+  return std::string(CITYDRIVE_SOURCE_DIR) + "/tests/play/" + name;
+}
 
 ProcessResult runCitydrive(const std::vector<std::string>& args, int timeoutSeconds) {
   ProcessResult r;

@@ -54,8 +54,8 @@ TEST(Lifecycle, HookOrderAcrossFramesAndActivation) {
          w.take();
          w->step(kFrame);
        },
-       {"early:start", "late1:start", "late2:start", "early:frame", "late1:frame", "late2:frame", "early:late",
-        "late1:late", "late2:late"}},
+       {"early:start", "late1:start", "late2:start", "early:frame", "late1:frame", "late2:frame",
+        "early:late", "late1:late", "late2:late"}},
       {"destruction waits for the end of the frame; the object still gets its calls",
        [](TestWorld& w) {
          auto* o = w->createObject("A");
@@ -100,9 +100,9 @@ TEST(Lifecycle, ObjectSwitchedOnDuringStartPassStartsInThatPass) {
   manager->activateTargetOnStart = true;
   w.take();
   w->step(kFrame);
-  EXPECT_EQ(w.journal.lines,
-            (Lines{"Manager:start", "Spawned:create", "Spawned:activate", "Spawned:start", "Camera:start",
-                   "Manager:frame", "Spawned:frame", "Camera:frame", "Manager:late", "Spawned:late", "Camera:late"}));
+  EXPECT_EQ(w.journal.lines, (Lines{"Manager:start", "Spawned:create", "Spawned:activate", "Spawned:start",
+                                    "Camera:start", "Manager:frame", "Spawned:frame", "Camera:frame",
+                                    "Manager:late", "Spawned:late", "Camera:late"}));
 }
 
 TEST(Lifecycle, FaultInOneHookEndsOnlyThatCall) {

@@ -38,7 +38,8 @@ Routine waitsOnFailing(std::vector<std::string>& log) {
 
 Routine waitSecondsThenMark(std::vector<std::string>& log, engine::World& world, float s) {
   co_await engine::waitSeconds(s);
-  log.push_back("after " + std::to_string(s) + "s at game time " + std::to_string(int(world.time().time() * 10 + 0.5)));
+  log.push_back("after " + std::to_string(s) + "s at game time " +
+                std::to_string(int(world.time().time() * 10 + 0.5)));
 }
 }  // namespace
 

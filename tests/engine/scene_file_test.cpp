@@ -71,7 +71,8 @@ TEST(SceneFile, BadFilesAreRefusedWithOneLineNamingFileAndField) {
        "test:scenes/Bad.scene: format: version 2 is newer than this game reads (1)"},
       {"unknown type", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "A: unknown component type 'Nope'"},
-      {"unknown field", R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "x": 1}]}]})",
+      {"unknown field",
+       R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "x": 1}]}]})",
        "A: Recorder: unknown field 'x'"},
       {"wrong value type",
        R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "3"}]}]})",
@@ -90,7 +91,8 @@ TEST(SceneFile, BadFilesAreRefusedWithOneLineNamingFileAndField) {
        R"({"format": 1, "objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button",
           "onClick": [{"target": "A", "component": "Recorder", "method": "Add"}]}]}]})",
        "Recorder.Add needs a whole number as its argument"},
-      {"unknown object key", R"({"format": 1, "objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown key"},
+      {"unknown object key", R"({"format": 1, "objects": [{"name": "A", "colour": 1}]})",
+       "A: colour: unknown key"},
       {"missing name", R"({"format": 1, "objects": [{"tag": "x"}]})", "objects: name: missing or not a text"},
   };
   for (auto& c : cases) {
@@ -143,7 +145,8 @@ TEST(SceneFile, CopiesRemapReferencesInsideTheCopiedTree) {
 TEST(SceneFile, ReplacingLoadSwapsAtEndOfFrameAfterDoneIsSeen) {
   TestWorld w;
   w.addScene("First", R"({"format": 1, "objects": [{"name": "Old", "components": [{"type": "Recorder"}]}]})");
-  w.addScene("Second", R"({"format": 1, "objects": [{"name": "New", "components": [{"type": "Recorder"}]}]})");
+  w.addScene("Second",
+             R"({"format": 1, "objects": [{"name": "New", "components": [{"type": "Recorder"}]}]})");
   w->loadScene("First");
   w->stepFrames(2, kFrame);
   w.take();

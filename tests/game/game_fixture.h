@@ -1,5 +1,6 @@
 #pragma once
-// A headless world with every engine and game class registered, content held in memory, and helpers to step it.
+// A headless world with every engine and game class registered, content held in memory, and helpers to step
+// it.
 #include <memory>
 #include <string>
 

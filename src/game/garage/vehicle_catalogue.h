@@ -7,13 +7,15 @@
 namespace game {
 
 inline constexpr std::array<std::string_view, 29> kVehicleNames = {
-    "AR155", "Scirocco", "TTrs", "M3",      "M6",     "S63",   "F82",  "Cherokee", "Panamera", "F90",
-    "F40",   "M4",       "C7",   "C63",     "RS6",    "G-Class", "RS7", "Urus",    "S600",     "GT3RS",
-    "R8",    "Huracan",  "SF90", "Veyron",  "Senna",  "R1",    "Diavel", "H2R",    "RS5"};
+    "AR155", "Scirocco", "TTrs", "M3",     "M6",    "S63",     "F82",    "Cherokee", "Panamera", "F90",
+    "F40",   "M4",       "C7",   "C63",    "RS6",   "G-Class", "RS7",    "Urus",     "S600",     "GT3RS",
+    "R8",    "Huracan",  "SF90", "Veyron", "Senna", "R1",      "Diavel", "H2R",      "RS5"};
 
 inline constexpr int kVehicleCount = static_cast<int>(kVehicleNames.size());
 
 // Entries 25 to 27 are motorcycles.
-inline constexpr bool isMotorcycle(int index) { return index >= 25 && index <= 27; }
+inline constexpr bool isMotorcycle(int index) {
+  return index >= 25 && index <= 27;
+}
 
 }  // namespace game

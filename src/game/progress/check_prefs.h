@@ -1,6 +1,6 @@
 #pragma once
-// A diagnostic: when it starts, writes every cloud-saved key to the log, read as a string, an int and a float,
-// so that a key of one type shows its value in one place and the read defaults in the other two.
+// A diagnostic: when it starts, writes every cloud-saved key to the log, read as a string, an int and a
+// float, so that a key of one type shows its value in one place and the read defaults in the other two.
 #include "engine/reflection.h"
 
 namespace game {

@@ -316,6 +316,22 @@ std::optional<User> EmbeddedAccountService::currentUser() {
   return session_->user;
 }
 
+void EmbeddedAccountService::commitSignIn(SqliteConnection& db, SqliteTransaction& tx, const User& user) {
+  Session session = startSession(db, user);
+  // The file and the record change together under the lock, so a sign-out cannot slip in between.
+  std::lock_guard lock(mutex_);
+  writeSessionFile(options_.dataDir, session.token);
+  try {
+    tx.commit();
+  } catch (...) {
+    removeSessionFile(options_.dataDir);
+    session_.reset();
+    throw;
+  }
+  if (session_) dropSessionRecord(std::move(session_->token));
+  session_ = session;
+}
+
 Task<AuthResult> EmbeddedAccountService::createUser(std::string email, std::string password) {
   return runJob<AuthResult>(thread_, [this, email = std::move(email),
                                       password = std::move(password)](Promise<AuthResult>& promise) mutable {
@@ -355,21 +371,7 @@ Task<AuthResult> EmbeddedAccountService::createUser(std::string email, std::stri
         .bind(5, unixSeconds(now()))
         .run();
     sodium_memzero(hash, sizeof hash);
-    Session session = startSession(db, user);
-    {
-      // The file and the record change together under the lock, so a sign-out cannot slip in between.
-      std::lock_guard lock(mutex_);
-      writeSessionFile(options_.dataDir, session.token);
-      try {
-        tx.commit();
-      } catch (...) {
-        removeSessionFile(options_.dataDir);
-        session_.reset();
-        throw;
-      }
-      if (session_) dropSessionRecord(std::move(session_->token));
-      session_ = session;
-    }
+    commitSignIn(db, tx, user);
     promise.resolve(AuthResult{user});
   });
 }
@@ -400,20 +402,7 @@ Task<AuthResult> EmbeddedAccountService::signIn(std::string email, std::string p
     }
 
     SqliteTransaction tx(db);
-    Session session = startSession(db, user);
-    {
-      std::lock_guard lock(mutex_);
-      writeSessionFile(options_.dataDir, session.token);
-      try {
-        tx.commit();
-      } catch (...) {
-        removeSessionFile(options_.dataDir);
-        session_.reset();
-        throw;
-      }
-      if (session_) dropSessionRecord(std::move(session_->token));
-      session_ = session;
-    }
+    commitSignIn(db, tx, user);
     promise.resolve(AuthResult{user});
   });
 }

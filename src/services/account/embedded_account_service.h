@@ -19,6 +19,7 @@
 namespace services {
 
 class SqliteConnection;
+class SqliteTransaction;
 
 struct PasswordHashLimits {
   unsigned long long opsLimit;
@@ -69,6 +70,8 @@ class EmbeddedAccountService : public AccountService {
   SqliteConnection& storage();
   void restoreSession();
   Session startSession(SqliteConnection& db, const User& user);
+  // Starts the session of a user who just signed in or was created, and commits `tx` with it.
+  void commitSignIn(SqliteConnection& db, SqliteTransaction& tx, const User& user);
   void forgetSessionLocked();
   void dropSessionRecord(std::string token);
 
