@@ -1,8 +1,10 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs.h"
@@ -68,8 +70,14 @@ bool ScriptRunner::runText(const std::string& text, const std::string& name, std
 bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   double end = world_.time().timePrecise() + seconds;
   int frames = 0;
+  // What a script waits for may hang on outside work (a database answer, a download) that takes real time, so
+  // game time must not run ahead of the clock here, or the wait would give up before that work could finish.
+  const auto started = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> step(frameStep_);
   while (!done()) {
     if (world_.time().timePrecise() >= end && frames > 0) return false;
+    std::this_thread::sleep_until(
+        started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * frames));
     world_.step(frameStep_);
     ++frames;
   }

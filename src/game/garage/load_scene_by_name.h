@@ -1,0 +1,20 @@
+#pragma once
+// Opens a named scene from a button, by default the map loading screen "LoadingPanel", or opens the active
+// scene again. The load runs in the background; its progress is not shown.
+#include <string>
+
+#include "engine/reflection.h"
+
+namespace game {
+
+class LoadSceneByName : public engine::Behaviour {
+ public:
+  std::string SceneName = "LoadingPanel";
+
+  void OpenScene();
+  void ReloadScene();
+
+  static void reflect(engine::ClassBuilder<LoadSceneByName>& c);
+};
+
+}  // namespace game
