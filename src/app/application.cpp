@@ -1,8 +1,6 @@
 #include "app/application.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
@@ -105,13 +103,6 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
 }
 
 bool Application::openFirstScene() {
-  for (const std::string& file : options_.bundles) {
-    auto opening = bundles_->openAsync(file);
-    // The registry opens files on its own thread and always ends the opening; a file that does not verify has
-    // logged why. A bundle stays open after its handle goes.
-    while (!opening->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!opening->handle()) return false;
-  }
   std::string scene = options_.demo ? "Demo" : options_.startScene.empty() ? "Startup" : options_.startScene;
   return world_->loadScene(scene);
 }

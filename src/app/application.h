@@ -27,8 +27,7 @@ class Application {
 
   engine::World& world() { return *world_; }
   const Options& options() const { return options_; }
-  // Opens the first scene: the demo, the one named on the command line, or the start-up screen; the bundle
-  // files named on the command line are opened before it.
+  // Opens the first scene: the demo, the one named on the command line, or the start-up screen.
   bool openFirstScene();
 
  private:

@@ -18,7 +18,6 @@ const char* usage() {
          "  --frame-step S      seconds per frame of a headless run (default 0.016667)\n"
          "  --script FILE       play a play-test script (implies --headless)\n"
          "  --scene NAME        open this scene first instead of the start-up screen\n"
-         "  --bundle FILE       open this content bundle file before the first scene (again for more)\n"
          "  --demo              open the small demo scene\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --frame-stats N     play N frames and print frame time statistics\n"
@@ -61,7 +60,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--data-dir" || a == "--cloud-dir" || a == "--content-dir" || a == "--script" ||
-               a == "--scene" || a == "--screenshot" || a == "--bundle") {
+               a == "--scene" || a == "--screenshot") {
       auto v = value("a value");
       if (!v) return std::nullopt;
       if (a == "--data-dir") o.dataDir = *v;
@@ -70,7 +69,6 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       if (a == "--script") o.script = *v;
       if (a == "--scene") o.startScene = *v;
       if (a == "--screenshot") o.screenshot = *v;
-      if (a == "--bundle") o.bundles.push_back(*v);
     } else if (a == "--frames") {
       if (!count(o.frames)) return std::nullopt;
     } else if (a == "--frame-stats") {

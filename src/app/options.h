@@ -2,7 +2,6 @@
 // The citydrive command line.
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace app {
 
@@ -17,8 +16,6 @@ struct Options {
   float frameStep = 1.0f / 60.0f;
   std::string script;
   std::string startScene;
-  // Content bundle files opened before the first scene, in this order.
-  std::vector<std::string> bundles;
   std::string screenshot;
   int frameStats = 0;
   bool demo = false;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/run_process.h"
 #include "engine/log.h"
@@ -12,31 +10,16 @@
 using apptest::playScript;
 using apptest::runCitydrive;
 
-namespace {
-
-// The built bundles opened the way the start-up screen leaves them, then straight into the menu.
-std::vector<std::string> menuArgs(const std::string& dataDir, const std::string& script) {
-  std::vector<std::string> args = {"--data-dir", dataDir};
-  for (const char* file : {"builtInDataBundle", "sceneBundle", "shadersBundlePath", "vehiclesBundlePath"}) {
-    args.push_back("--bundle");
-    args.push_back(std::string(CITYDRIVE_BINARY_DIR) + "/bundles/" + file);
-  }
-  for (const char* more : {"--scene", "MainMenu", "--script"}) args.push_back(more);
-  args.push_back(playScript(script));
-  return args;
-}
-
-}  // namespace
-
 TEST(PlayGarage, APurchaseAndSelectionSurviveARestart) {
   testing_support::TempDir data;
+  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
   {
     engine::Log log;
     engine::Prefs prepared(log, data.path() / "prefs");
     prepared.setInt("Money", 30000);
     ASSERT_TRUE(prepared.flush());
   }
-  auto first = runCitydrive(menuArgs(data.str(), "garage_buy.script"));
+  auto first = runCitydrive({"--data-dir", data.str(), "--script", playScript("garage_buy.script")});
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out,
             "label Canvas/GarageUI/CarName = AR155\n"
@@ -47,7 +30,8 @@ TEST(PlayGarage, APurchaseAndSelectionSurviveARestart) {
             "label Canvas/GarageUI/Money = 6000 $\n"
             "active Canvas/GarageUI/Select = true\n");
 
-  auto second = runCitydrive(menuArgs(data.str(), "garage_after_restart.script"));
+  auto second =
+      runCitydrive({"--data-dir", data.str(), "--script", playScript("garage_after_restart.script")});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.out,
             "pref Money = 6000\n"
