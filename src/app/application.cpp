@@ -8,6 +8,7 @@
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"
 #include "services/ads/simulated_ad_network.h"
+#include "services/browser/logging_browser.h"
 #include "services/bundles/bundle_registry.h"
 #include "services/database/embedded_tree_database.h"
 #include "services/web/curl_web_client.h"
@@ -28,6 +29,7 @@ Application::~Application() {
   // Objects go first, while the services their last hooks may call still run; then the services, whose
   // threads may still hand work to the world's queue; then the world.
   if (world_) world_->shutdown();
+  browser_.reset();
   database_.reset();
   account_.reset();
   ads_.reset();
@@ -68,6 +70,9 @@ void Application::startServices() {
   w.provide<services::WebClient>(web_.get());
   w.provide<services::BundleRegistry>(bundles_.get());
   w.provide<services::AdService>(ads_.get());
+  // The window front end has no browser of its own yet either; both show the address in the log.
+  browser_ = std::make_unique<services::LoggingBrowser>(w.log());
+  w.provide<services::Browser>(browser_.get());
 }
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {

@@ -11,6 +11,7 @@
 namespace services {
 class AccountService;
 class AdService;
+class Browser;
 class TreeDatabase;
 class BundleRegistry;
 class WebClient;
@@ -42,6 +43,7 @@ class Application {
   std::unique_ptr<services::AdService> ads_;
   std::unique_ptr<services::AccountService> account_;
   std::unique_ptr<services::TreeDatabase> database_;
+  std::unique_ptr<services::Browser> browser_;
 };
 
 // Where the built-in content lives when --content-dir is not given.

@@ -1,5 +1,6 @@
 #include "engine/engine_classes.h"
 
+#include "engine/active_switch.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -26,6 +27,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Collider>("Collider");
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
+  r.add<ActiveSwitch>("ActiveSwitch");
 }
 
 }  // namespace engine

@@ -7,11 +7,31 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
+
+#include "services/database/embedded_tree_database.h"
 
 namespace apptest {
 
 std::string playScript(const std::string& name) {
   return std::string(CITYDRIVE_SOURCE_DIR) + "/tests/play/" + name;
+}
+
+std::string builtBundle(const char* file) {
+  return std::string(CITYDRIVE_BINARY_DIR) + "/bundles/" + file;
+}
+
+bool nameBuiltBundles(const std::filesystem::path& cloudDir) {
+  std::filesystem::create_directories(cloudDir);
+  services::EmbeddedTreeDatabase db({.cloudDir = cloudDir, .currentUserId = {}, .operatorMode = true});
+  for (auto& [key, file] : kBuiltBundles) {
+    std::promise<void> written;
+    auto task = db.root().child(key).set(services::Value("file://" + builtBundle(file)));
+    task.then([&](const services::Task<services::Unit>&) { written.set_value(); });
+    written.get_future().wait();
+    if (!task.succeeded()) return false;
+  }
+  return true;
 }
 
 ProcessResult runCitydrive(const std::vector<std::string>& args, int timeoutSeconds) {

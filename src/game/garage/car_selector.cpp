@@ -1,0 +1,177 @@
+#include "game/garage/car_selector.h"
+
+#include <algorithm>
+
+#include "engine/prefs.h"
+#include "engine/time.h"
+#include "game/garage/vehicle_catalogue.h"
+
+namespace game {
+
+namespace {
+
+std::string priceText(int price) {
+  return std::to_string(price) + " $";
+}
+
+void setText(const engine::Ref<engine::Label>& label, std::string text) {
+  if (label) label->setText(std::move(text));
+}
+
+void setActive(const engine::Ref<engine::SceneObject>& object, bool on) {
+  if (object) object->setActive(on);
+}
+
+void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
+  if (!bar) return;
+  float value = bar->value();
+  bar->setValue(value + (target - value) * step);
+}
+
+}  // namespace
+
+void CarSelector::Cars::reflect(engine::RecordBuilder<Cars>& r) {
+  r.field("name", &Cars::name)
+      .field("carObj", &Cars::carObj)
+      .field("price", &Cars::price)
+      .field("Unlocked", &Cars::Unlocked)
+      .field("Torque", &Cars::Torque)
+      .field("HorsePower", &Cars::HorsePower)
+      .field("BrakeTorque", &Cars::BrakeTorque);
+}
+
+void CarSelector::reflect(engine::ClassBuilder<CarSelector>& c) {
+  c.field("car", &CarSelector::car)
+      .field("Locked", &CarSelector::Locked)
+      .field("CarName", &CarSelector::CarName)
+      .field("CarPrice", &CarSelector::CarPrice)
+      .field("Buy", &CarSelector::Buy)
+      .field("Select", &CarSelector::Select)
+      .field("NotMoney", &CarSelector::NotMoney)
+      .field("CarTorqueUI", &CarSelector::CarTorqueUI)
+      .field("CarHpUI", &CarSelector::CarHpUI)
+      .field("CarBrakeUI", &CarSelector::CarBrakeUI)
+      .field("CarSelected", &CarSelector::CarSelected)
+      .field("TotalCar", &CarSelector::TotalCar)
+      .field("Money", &CarSelector::Money)
+      .field("MoneyText", &CarSelector::MoneyText)
+      .method("Load", &CarSelector::Load)
+      .method("Next", &CarSelector::Next)
+      .method("Previous", &CarSelector::Previous)
+      .method("SelectCarButton", &CarSelector::SelectCarButton)
+      .method("BuyFunc", &CarSelector::BuyFunc)
+      .method("SelectFunc", &CarSelector::SelectFunc)
+      .method("BackFunc", &CarSelector::BackFunc)
+      .method("genBut", &CarSelector::genBut);
+}
+
+void CarSelector::onStart() {
+  TotalCar = static_cast<int>(car.size());
+  if (inCatalogue(CarSelected)) {
+    const Cars& shown = car[static_cast<size_t>(CarSelected)];
+    setText(CarName, shown.name);
+    setText(CarPrice, priceText(shown.price));
+  }
+  Load();
+}
+
+void CarSelector::onFrame() {
+  showOnly(CarSelected);
+
+  if (inCatalogue(CarSelected) && CarSelected < kVehicleCount) {
+    // The fixed name table, not the entry's own name: a mistyped entry still reads the right key.
+    int owned = prefs().getInt(kVehicleNames[static_cast<size_t>(CarSelected)], 0);
+    if (owned == 1) {
+      setText(Locked, "Owned");
+      setText(CarPrice, "");
+      setActive(Select, true);
+      setActive(Buy, false);
+    } else if (owned == 0) {
+      setText(Locked, "Locked");
+      setText(CarPrice, priceText(car[static_cast<size_t>(CarSelected)].price));
+      setActive(Buy, true);
+      setActive(Select, false);
+    }
+  }
+  if (inCatalogue(CarSelected)) setText(CarName, car[static_cast<size_t>(CarSelected)].name);
+
+  Money = prefs().getInt("Money", 0);
+  setText(MoneyText, priceText(Money));
+
+  if (inCatalogue(CarSelected)) {
+    const Cars& shown = car[static_cast<size_t>(CarSelected)];
+    float step = std::clamp(3.0f * time().deltaTime(), 0.0f, 1.0f);
+    ease(CarTorqueUI, shown.Torque, step);
+    ease(CarHpUI, shown.HorsePower, step);
+    ease(CarBrakeUI, shown.BrakeTorque, step);
+  }
+}
+
+void CarSelector::Load() {
+  CarSelected = storedSelection();
+  for (Cars& entry : car) entry.Unlocked = prefs().getInt(entry.name, 0) == 1;
+}
+
+void CarSelector::Next() {
+  if (TotalCar <= 0) return;
+  CarSelected = CarSelected >= TotalCar - 1 ? 0 : CarSelected + 1;
+}
+
+void CarSelector::Previous() {
+  if (TotalCar <= 0) return;
+  CarSelected = CarSelected <= 0 ? TotalCar - 1 : CarSelected - 1;
+}
+
+void CarSelector::SelectCarButton(int CarNumber) {
+  if (!inCatalogue(CarNumber)) {
+    warnOutsideCatalogue(CarNumber);
+    return;
+  }
+  CarSelected = CarNumber;
+  prefs().setInt("CarSelected", CarNumber);
+}
+
+void CarSelector::BuyFunc() {
+  if (!inCatalogue(CarSelected)) return;
+  Cars& entry = car[static_cast<size_t>(CarSelected)];
+  if (Money < entry.price) {
+    setActive(NotMoney, true);
+    return;
+  }
+  Money -= entry.price;
+  prefs().setInt("Money", Money);
+  entry.Unlocked = true;
+  prefs().setInt(entry.name, 1);
+  // One flush for both keys: a process killed now keeps either the old balance or the new one with the
+  // vehicle.
+  prefs().flush();
+  setActive(Buy, false);
+  setActive(Select, true);
+}
+
+void CarSelector::SelectFunc() {
+  prefs().setInt("CarSelected", CarSelected);
+  showOnly(CarSelected);
+}
+
+void CarSelector::BackFunc() {
+  CarSelected = storedSelection();
+  showOnly(CarSelected);
+}
+
+void CarSelector::warnOutsideCatalogue(int index) const {
+  log().warning("Vehicle index " + std::to_string(index) + " is not in the catalogue (0 to " +
+                std::to_string(static_cast<int>(car.size()) - 1) + "); the choice stays as it was.");
+}
+
+int CarSelector::storedSelection() const {
+  int stored = prefs().getInt("CarSelected", 0);
+  return stored >= 0 && stored < kVehicleCount && inCatalogue(stored) ? stored : 0;
+}
+
+void CarSelector::showOnly(int index) {
+  for (Cars& entry : car) setActive(entry.carObj, false);
+  if (inCatalogue(index)) setActive(car[static_cast<size_t>(index)].carObj, true);
+}
+
+}  // namespace game

@@ -1,0 +1,279 @@
+#include "game/progress/cloud_auth_manager.h"
+
+#include <algorithm>
+
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "game/garage/vehicle_catalogue.h"
+#include "game/progress/prefs_utility.h"
+#include "game/progress/remote_switch.h"
+
+namespace game {
+
+namespace {
+
+using services::Task;
+
+services::Value toValue(const PrefValue& v) {
+  if (auto* i = std::get_if<int32_t>(&v)) return services::Value(*i);
+  if (auto* f = std::get_if<float>(&v)) return services::Value(static_cast<double>(*f));
+  return services::Value(std::get<std::string>(v));
+}
+
+bool isLevelKey(const std::string& key) {
+  return key == "CurrentParkingLevel" || key == "CurrentTransportLevel" || key == "ParkinglevelReached" ||
+         key == "TransportlevelReached";
+}
+
+std::string textOf(const engine::Ref<engine::InputField>& field) {
+  return field ? field->text : std::string();
+}
+
+}  // namespace
+
+void CloudAuthManager::reflect(engine::ClassBuilder<CloudAuthManager>& c) {
+  c.field("Carselector", &CloudAuthManager::Carselector)
+      .field("emailInputField", &CloudAuthManager::emailInputField)
+      .field("passwordInputField", &CloudAuthManager::passwordInputField)
+      .field("feedbackText", &CloudAuthManager::feedbackText)
+      .field("UserIDtext", &CloudAuthManager::UserIDtext)
+      .field("ProblemUI", &CloudAuthManager::ProblemUI)
+      .field("CloudUI", &CloudAuthManager::CloudUI)
+      .field("LoginUI", &CloudAuthManager::LoginUI)
+      .field("cloudKey", &CloudAuthManager::cloudKey)
+      .field("targetObject", &CloudAuthManager::targetObject)
+      .field("fallbackURL", &CloudAuthManager::fallbackURL)
+      .field("websiteURL", &CloudAuthManager::websiteURL)
+      .method("CreateAccount", &CloudAuthManager::CreateAccount)
+      .method("Login", &CloudAuthManager::Login)
+      .method("Logout", &CloudAuthManager::Logout)
+      .method("DeleteAccount", &CloudAuthManager::DeleteAccount)
+      .method("SaveAllPrefs", &CloudAuthManager::SaveAllPrefs)
+      .method("LoadAllPrefs", &CloudAuthManager::LoadAllPrefs)
+      .method("OpenWebsite", &CloudAuthManager::OpenWebsite);
+}
+
+void CloudAuthManager::onStart() {
+  auto* account = world().service<services::AccountService>();
+  if (!account || !world().service<services::TreeDatabase>()) {
+    log().error("Failed to resolve database dependencies");
+    return;
+  }
+  engine::Ref<CloudAuthManager> self(this);
+  account->checkDependencies().thenOnMain(
+      world().mainThread(), [self](const Task<services::DependencyStatus>& check) {
+        if (!self) return;
+        auto* account = self->world().service<services::AccountService>();
+        auto* database = self->world().service<services::TreeDatabase>();
+        if (!check.succeeded() || check.value() != services::DependencyStatus::Available || !account ||
+            !database) {
+          self->log().error("Failed to resolve database dependencies");
+          return;
+        }
+        self->InitializeCloud(*account, *database);
+        RemoteSwitch::fetchFlag(*self, self->dbReference);
+        RemoteSwitch::fetchLink(*self, self->dbReference);
+        self->AutoLogin();
+      });
+}
+
+void CloudAuthManager::InitializeCloud(services::AccountService& account, services::TreeDatabase& database) {
+  auth = &account;
+  dbReference = database.root();
+  log().info("Cloud services initialized successfully.");
+}
+
+void CloudAuthManager::AutoLogin() {
+  if (!prefs().hasKey(UserIdKey)) return;
+  std::string stored = prefs().getString(UserIdKey);
+  if (stored.empty()) return;
+  user = auth->currentUser();
+  if (user && user->id == stored) {
+    setFeedback("Auto-logged in successfully!");
+    showPanels(true);
+    if (UserIDtext) UserIDtext->setText("UserID: " + user->id);
+    return;
+  }
+  // The service's session is not the one this device remembers: saving or loading now would reach an account
+  // the player did not sign in to here.
+  user.reset();
+  setFeedback("User session expired, please log in again.");
+  showPanels(false);
+}
+
+void CloudAuthManager::CreateAccount() {
+  if (!auth) {
+    log().error("Cloud services are not initialized.");
+    setFeedback("Account creation failed");
+    if (ProblemUI) ProblemUI->setActive(true);
+    return;
+  }
+  engine::Ref<CloudAuthManager> self(this);
+  auth->createUser(textOf(emailInputField), textOf(passwordInputField))
+      .thenOnMain(world().mainThread(), [self](const Task<services::AuthResult>& created) {
+        if (!self) return;
+        if (!created.succeeded()) {
+          self->setFeedback("Account creation failed");
+          if (self->ProblemUI) self->ProblemUI->setActive(true);
+          return;
+        }
+        self->user = created.value().user;
+        self->setFeedback("Account created successfully!");
+        self->showPanels(false);
+        self->SaveUserSession();
+        // The new account's record starts as a copy of this device's progress.
+        self->SaveAllPrefs();
+      });
+}
+
+void CloudAuthManager::Login() {
+  if (!auth) {
+    log().error("Cloud services are not initialized.");
+    setFeedback("Login failed");
+    if (ProblemUI) ProblemUI->setActive(true);
+    return;
+  }
+  engine::Ref<CloudAuthManager> self(this);
+  auth->signIn(textOf(emailInputField), textOf(passwordInputField))
+      .thenOnMain(world().mainThread(), [self](const Task<services::AuthResult>& signedIn) {
+        if (!self) return;
+        if (!signedIn.succeeded()) {
+          self->setFeedback("Login failed");
+          if (self->ProblemUI) self->ProblemUI->setActive(true);
+          return;
+        }
+        self->user = signedIn.value().user;
+        self->setFeedback("Logged in successfully!");
+        self->showPanels(true);
+        auto current = self->auth->currentUser();
+        if (self->UserIDtext)
+          self->UserIDtext->setText("User ID: " + (current ? current->id : self->user->id));
+        self->SaveUserSession();
+      });
+}
+
+void CloudAuthManager::SaveUserSession() {
+  if (!user) return;
+  prefs().setString(UserIdKey, user->id);
+  prefs().flush();
+}
+
+void CloudAuthManager::Logout() {
+  if (!auth || !auth->currentUser()) return;
+  auth->signOut();
+  user.reset();
+  prefs().deleteKey(UserIdKey);
+  setFeedback("Logged out successfully!");
+  showPanels(false);
+}
+
+void CloudAuthManager::DeleteAccount() {
+  if (!user || !auth) return;
+  engine::Ref<CloudAuthManager> self(this);
+  auth->deleteUser(*user).thenOnMain(world().mainThread(), [self](const Task<services::Unit>& deleted) {
+    if (!self) return;
+    if (!deleted.succeeded()) {
+      self->setFeedback("Account deletion failed");
+      self->showPanels(true);
+      return;
+    }
+    self->user.reset();
+    self->prefs().deleteKey(UserIdKey);
+    self->setFeedback("Account deleted successfully!");
+    self->showPanels(false);
+  });
+}
+
+bool CloudAuthManager::signedInWithDatabase() {
+  if (!user) {
+    log().error("User is not logged in.");
+    return false;
+  }
+  if (!dbReference) {
+    log().error("Database reference is not initialized.");
+    return false;
+  }
+  return true;
+}
+
+services::DatabaseRef CloudAuthManager::recordOf(const services::User& u) const {
+  return dbReference->child("users").child(u.id).child("savedPrefs");
+}
+
+void CloudAuthManager::SaveAllPrefs() {
+  if (!signedInWithDatabase()) return;
+  services::Value::Map record;
+  for (const std::string& key : PrefsUtility::GetAllPrefsKeys()) {
+    auto value = PrefsUtility::GetPrefValue(prefs(), log(), key);
+    if (!value) {
+      log().warning("Failed to save data");
+      continue;
+    }
+    record[key] = toValue(*value);
+  }
+  engine::Ref<CloudAuthManager> self(this);
+  recordOf(*user)
+      .set(std::move(record))
+      .thenOnMain(world().mainThread(), [self](const Task<services::Unit>& saved) {
+        if (!self) return;
+        if (saved.succeeded())
+          self->log().info("All data saved successfully!");
+        else
+          self->log().error("Failed to save data");
+      });
+}
+
+void CloudAuthManager::LoadAllPrefs() {
+  if (!signedInWithDatabase()) return;
+  engine::Ref<CloudAuthManager> self(this);
+  recordOf(*user).get().thenOnMain(world().mainThread(), [self](const Task<services::Snapshot>& read) {
+    if (!self) return;
+    if (!read.succeeded()) {
+      self->log().error("Failed to load data");
+      return;
+    }
+    const services::Snapshot& record = read.value();
+    if (!record.exists()) {
+      self->log().info("No data found for this account.");
+      return;
+    }
+    for (const services::Snapshot& entry : record.children()) self->restoreEntry(entry);
+    if (self->Carselector) self->Carselector->Load();
+    self->prefs().flush();
+    self->log().info("All data loaded successfully!");
+  });
+}
+
+void CloudAuthManager::restoreEntry(const services::Snapshot& entry) {
+  const std::string& key = entry.key();
+  const std::string text = entry.value().toText();
+  auto skip = [&](const std::string& why) {
+    log().warning("Cloud record entry '" + key + "' was not restored: " + why);
+  };
+  // Only the saved keys come back: a record could otherwise rewrite the session key or the bundle addresses.
+  auto keys = PrefsUtility::GetAllPrefsKeys();
+  if (std::find(keys.begin(), keys.end(), key) == keys.end()) return skip("it is not a cloud-saved key.");
+  PrefValue value = PrefsUtility::TypeFromText(text);
+  auto* number = std::get_if<int32_t>(&value);
+  if (!number) return skip("'" + text + "' is not a whole number.");
+  if (key == "CarSelected" && (*number < 0 || *number >= kVehicleCount))
+    return skip(std::to_string(*number) + " is not a vehicle index (0 to " +
+                std::to_string(kVehicleCount - 1) + ").");
+  if (isLevelKey(key) && *number < 0) return skip(std::to_string(*number) + " is not a level.");
+  PrefsUtility::SetPrefValue(prefs(), log(), key, value);
+}
+
+void CloudAuthManager::OpenWebsite() {
+  RemoteSwitch::openWebsite(world(), websiteURL);
+}
+
+void CloudAuthManager::showPanels(bool signedIn) {
+  if (CloudUI) CloudUI->setActive(signedIn);
+  if (LoginUI) LoginUI->setActive(!signedIn);
+}
+
+void CloudAuthManager::setFeedback(const std::string& text) {
+  if (feedbackText) feedbackText->setText(text);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+// The player's optional e-mail account and the cloud copy of the progress: starts the account and database
+// services, signs the player in again when the store remembers a session, offers create, sign-in, sign-out
+// and delete, saves the cloud-saved keys to the account's record and restores them, and tells the outcome in
+// the feedback label. It also runs the remote switch and website link when the services are ready.
+//
+// The password goes from its input field straight to the account service; it is never logged, shown or kept.
+#include <optional>
+#include <string>
+
+#include "engine/reflection.h"
+#include "engine/ui.h"
+#include "game/garage/car_selector.h"
+#include "services/account/account_service.h"
+#include "services/database/tree_database.h"
+
+namespace game {
+
+class CloudAuthManager : public engine::Behaviour {
+ public:
+  static constexpr const char* UserIdKey = "UserId";
+
+  engine::Ref<CarSelector> Carselector;
+  services::AccountService* auth = nullptr;
+  std::optional<services::User> user;
+  std::optional<services::DatabaseRef> dbReference;
+  engine::Ref<engine::InputField> emailInputField;
+  engine::Ref<engine::InputField> passwordInputField;
+  engine::Ref<engine::Label> feedbackText;
+  engine::Ref<engine::Label> UserIDtext;
+  engine::Ref<engine::SceneObject> ProblemUI;
+  engine::Ref<engine::SceneObject> CloudUI;
+  engine::Ref<engine::SceneObject> LoginUI;
+  std::string cloudKey = "updateNotification";
+  engine::Ref<engine::SceneObject> targetObject;
+  std::string fallbackURL;
+  // Empty until the link fetch has completed.
+  std::string websiteURL;
+
+  void onStart() override;
+
+  void CreateAccount();
+  void Login();
+  void Logout();
+  void DeleteAccount();
+  void SaveAllPrefs();
+  void LoadAllPrefs();
+  void OpenWebsite();
+
+  static void reflect(engine::ClassBuilder<CloudAuthManager>& c);
+
+ private:
+  void InitializeCloud(services::AccountService& account, services::TreeDatabase& database);
+  void AutoLogin();
+  void SaveUserSession();
+  // Writes one child of the account's record into the store when it is a cloud-saved key with a value the
+  // game can hold there; anything else is skipped with one warning line.
+  void restoreEntry(const services::Snapshot& entry);
+  bool signedInWithDatabase();
+  services::DatabaseRef recordOf(const services::User& u) const;
+  void showPanels(bool signedIn);
+  void setFeedback(const std::string& text);
+};
+
+}  // namespace game
