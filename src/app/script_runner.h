@@ -9,7 +9,7 @@
 //   wait active PATH [SECONDS]            step until the object at PATH is active in the hierarchy
 //                                         (waits keep game time from running ahead of the clock)
 //   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
-//   print label PATH | print active PATH | print scene | print field PATH CLASS FIELD
+//   print label PATH | print active PATH | print scene
 //   quit                                  quit normally (the store is flushed)
 // Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
 #include <functional>
