@@ -65,12 +65,19 @@ bool ScriptRunner::runText(const std::string& text, const std::string& name, std
   return true;
 }
 
+void ScriptRunner::step() {
+  if (hooks_.frame)
+    hooks_.frame(frameStep_);
+  else
+    world_.step(frameStep_);
+}
+
 bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   double end = world_.time().timePrecise() + seconds;
   int frames = 0;
   while (!done()) {
     if (world_.time().timePrecise() >= end && frames > 0) return false;
-    world_.step(frameStep_);
+    step();
     ++frames;
   }
   return true;
@@ -102,13 +109,17 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       error = "'" + w[1] + "' is not a frame count";
       return false;
     }
-    for (int i = 0; i < *n && !world_.quitRequested(); ++i) world_.step(frameStep_);
+    for (int i = 0; i < *n && !world_.quitRequested(); ++i) step();
     return true;
   }
   if (cmd == "seconds") {
     float s;
     if (!need(2, "seconds S") || !number(w[1], s)) return false;
-    world_.stepSeconds(s, frameStep_);
+    double end = world_.time().timePrecise() + s;
+    // A paused game (time scale 0) never reaches the end; the frame budget stops the wait.
+    for (int guard = 0; world_.time().timePrecise() + 1e-6 < end && !world_.quitRequested() && guard < 10'000'000;
+         ++guard)
+      step();
     return true;
   }
   if (cmd == "click") {
@@ -120,11 +131,12 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       error = "'" + w[1] + "' is not a button";
       return false;
     }
+    if (hooks_.click) return hooks_.click(*b, frameStep_, error);
     engine::Ref<engine::Button> ref(b);
     world_.postUiEvent([ref] {
       if (ref) ref->click();
     });
-    world_.step(frameStep_);
+    step();
     return true;
   }
   if (cmd == "type") {
@@ -142,7 +154,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     world_.postUiEvent([ref, text] {
       if (ref) ref->type(text);
     });
-    world_.step(frameStep_);
+    step();
     return true;
   }
   if (cmd == "slider") {
@@ -159,7 +171,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     world_.postUiEvent([ref, v] {
       if (ref && ref->interactable) ref->setValue(v);
     });
-    world_.step(frameStep_);
+    step();
     return true;
   }
   if (cmd == "toggle") {
@@ -180,7 +192,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     world_.postUiEvent([ref, on] {
       if (ref && ref->interactable) ref->setIsOn(on);
     });
-    world_.step(frameStep_);
+    step();
     return true;
   }
   if (cmd == "press" || cmd == "release" || cmd == "tap") {
@@ -196,9 +208,9 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       world_.input().pressKey(*key);
     }
     if (cmd == "tap") {
-      world_.step(frameStep_);
+      step();
       world_.input().releaseKey(*key);
-      world_.step(frameStep_);
+      step();
     }
     return true;
   }
