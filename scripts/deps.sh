@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth curl
+  libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth curl libpng-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
