@@ -27,17 +27,22 @@ bool writeScreenshot(const std::string& path, const Screenshot& shot) {
   return true;
 }
 
-}  // namespace
+// Leaves SDL as it was found: when nothing of it ran before, all of it is shut down again, so that none of
+// its helpers (the display connection, the message bus) outlive the call.
+class SdlScope {
+ public:
+  SdlScope() : wasRunning_(SDL_WasInit(SDL_INIT_EVERYTHING) != 0) {}
+  ~SdlScope() {
+    if (!wasRunning_) SDL_Quit();
+  }
+  SdlScope(const SdlScope&) = delete;
+  SdlScope& operator=(const SdlScope&) = delete;
 
-bool displayAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
-}
+ private:
+  bool wasRunning_;
+};
 
-int runWindow(engine::World& world, const WindowOptions& o) {
+int play(engine::World& world, const WindowOptions& o) {
   if (o.width <= 0 || o.height <= 0) {
     std::cerr << "citydrive: the window needs a positive size, not " << o.width << "x" << o.height << "\n";
     return 2;
@@ -99,6 +104,21 @@ int runWindow(engine::World& world, const WindowOptions& o) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0;
+  SdlScope scope;
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+int runWindow(engine::World& world, const WindowOptions& options) {
+  SdlScope scope;
+  return play(world, options);
 }
 
 }  // namespace desktop
