@@ -1,16 +1,8 @@
 #include "desktop/audio_player.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "engine/render.h"
 
 namespace desktop {
-
-namespace {
-// Pure sines are loud; this keeps a few at once clear of clipping.
-constexpr float kToneGain = 0.2f;
-}  // namespace
 
 AudioPlayer::AudioPlayer(std::string& warning) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -49,36 +41,8 @@ void AudioPlayer::callback(void* self, Uint8* stream, int bytes) {
 
 void AudioPlayer::update(engine::World& world) {
   if (!device_) return;
-  for (auto& [source, voice] : voices_) voice.seen = false;
   SDL_LockAudioDevice(device_);
-  for (auto* s : world.findComponents<engine::AudioSource>()) {
-    if (!s->enabled()) continue;
-    auto [it, added] = voices_.try_emplace(s);
-    Voice& v = it->second;
-    v.seen = true;
-    if (added || v.life != s->lifetime()) {
-      // A new source, or a new one at the address of a destroyed one: it has not been heard yet.
-      v = Voice{s->lifetime(), 0, 0, true};
-    }
-    if (s->playCount() != v.playCount && s->isPlaying() && s->clip) {
-      mixer_->stop(v.tone);
-      float seconds = s->loop ? 0 : s->clip->duration;
-      v.tone = mixer_->start(s->clip->pitchHz, seconds, s->volume * kToneGain);
-    } else if (!s->isPlaying() && v.tone) {
-      mixer_->stop(v.tone);
-      v.tone = 0;
-    }
-    v.playCount = s->playCount();
-  }
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    if (!it->second.seen) {
-      // Gone, switched off or disabled: its sound ends with it.
-      mixer_->stop(it->second.tone);
-      it = voices_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  sources_.update(world, *mixer_);
   SDL_UnlockAudioDevice(device_);
 }
 

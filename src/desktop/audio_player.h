@@ -1,16 +1,13 @@
 #pragma once
-// Makes the world's audio sources heard through SDL audio: each new play of a source (its play count went up)
-// starts a tone of the clip's pitch and length, and a source that stops or goes away silences its tone.
-// Without an audio device the game runs silent.
+// Makes the world's audio sources heard through SDL audio, as the tones SourceTones picks. Without an audio
+// device the game runs silent.
 #include <SDL.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
+#include "desktop/source_tones.h"
 #include "desktop/tone_mixer.h"
-#include "engine/render.h"
 #include "engine/world.h"
 
 namespace desktop {
@@ -28,18 +25,12 @@ class AudioPlayer {
   void update(engine::World& world);
 
  private:
-  struct Voice {
-    std::shared_ptr<engine::Lifetime> life;
-    uint64_t playCount = 0;
-    uint64_t tone = 0;
-    bool seen = false;
-  };
   static void callback(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
   bool initialised_ = false;
   std::unique_ptr<ToneMixer> mixer_;
-  std::unordered_map<const engine::AudioSource*, Voice> voices_;
+  SourceTones sources_;
 };
 
 }  // namespace desktop
