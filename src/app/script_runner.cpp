@@ -116,10 +116,11 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     float s;
     if (!need(2, "seconds S") || !number(w[1], s)) return false;
     double end = world_.time().timePrecise() + s;
-    // A paused game (time scale 0) never reaches the end; the frame budget stops the wait.
-    for (int guard = 0; world_.time().timePrecise() + 1e-6 < end && !world_.quitRequested() && guard < 10'000'000;
-         ++guard)
+    // A paused game (time scale 0) never gets there; the frame budget ends the wait.
+    for (int guard = 0; guard < 10'000'000 && !world_.quitRequested(); ++guard) {
+      if (world_.time().timePrecise() + 1e-6 >= end) break;
       step();
+    }
     return true;
   }
   if (cmd == "click") {

@@ -4,7 +4,6 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <cfloat>
 #include <cstring>
 
 #include "desktop/gl.h"

@@ -93,8 +93,8 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     float shininess = exp2(10.0 * smoothness + 1.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
-    color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * spec);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * highlight);
   }
   for (int i = 0; i < uProjectors; ++i) {
     vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
