@@ -20,7 +20,7 @@ std::shared_ptr<engine::MemorySource> demoContent() {
   src->put("scenes/Demo.scene", R"({
   "format": 1,
   "objects": [
-    {"name": "Main Camera", "position": [0, 2, -6], "components": [{"type": "Camera", "main": true}]},
+    {"name": "Main Camera", "position": [0, 2, -6], "rotation": [18, 0, 0], "components": [{"type": "Camera", "main": true}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
     {"name": "Cube", "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["DemoRed"]}]},
     {"name": "Counter", "components": [{"type": "DemoCounter", "label": "Canvas/Count"}]},

@@ -4,24 +4,33 @@
 #include <iostream>
 #include <thread>
 
-#include "app/script_runner.h"
 #include "engine/prefs.h"
 
 namespace app {
+
+int runScript(Application& app, const ScriptHooks& hooks) {
+  engine::World& world = app.world();
+  const Options& o = app.options();
+  // One frame opens the first scene, so that a script starts with it on screen.
+  if (hooks.frame)
+    hooks.frame(o.frameStep);
+  else
+    world.step(o.frameStep);
+  ScriptRunner runner(world, o.frameStep, std::cout, hooks);
+  std::string error;
+  if (!runner.runFile(o.script, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  return 0;
+}
 
 int runHeadless(Application& app) {
   engine::World& world = app.world();
   const Options& o = app.options();
   int code = 0;
   if (!o.script.empty()) {
-    // One frame opens the first scene, so that a script starts with it on screen.
-    world.step(o.frameStep);
-    ScriptRunner runner(world, o.frameStep, std::cout);
-    std::string error;
-    if (!runner.runFile(o.script, error)) {
-      std::cerr << error << "\n";
-      code = 2;
-    }
+    code = runScript(app, {});
   } else {
     int frames = o.frames > 0 ? o.frames : o.frameStats;
     if (frames == 0) {

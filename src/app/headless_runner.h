@@ -1,8 +1,13 @@
 #pragma once
 // Runs the game without a window: a fixed frame step, an optional frame budget and an optional script.
 #include "app/application.h"
+#include "app/script_runner.h"
 
 namespace app {
+
+// Plays the script of the options against the application's world, its frames and clicks going through
+// `hooks`. The exit code: 0 when the script ran to its end, 2 when a line failed (the reason is printed).
+int runScript(Application& app, const ScriptHooks& hooks);
 
 // The process's exit code: 0 after a normal quit, 2 when the script failed.
 int runHeadless(Application& app);

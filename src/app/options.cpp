@@ -16,11 +16,13 @@ const char* usage() {
          "  --headless          run without a window\n"
          "  --frames N          play N frames, then quit\n"
          "  --frame-step S      seconds per frame of a headless run (default 0.016667)\n"
-         "  --script FILE       play a play-test script (implies --headless)\n"
+         "  --script FILE       play a play-test script (implies --headless unless --window)\n"
+         "  --window            use the window, never the headless fallback; a script then draws its frames\n"
+         "                      and clicks with the pointer\n"
          "  --scene NAME        open this scene first instead of the start-up screen\n"
          "  --demo              open the small demo scene\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
-         "  --frame-stats N     play N frames and print frame time statistics\n"
+         "  --frame-stats N     play N frames and print frame time statistics (without vsync)\n"
          "  --session-lifetime S  seconds an account session lasts on this device (default 30 days)\n";
 }
 
@@ -57,6 +59,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--data-dir" || a == "--cloud-dir" || a == "--content-dir" || a == "--script" ||
@@ -91,7 +95,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   if (o.cloudDir.empty()) o.cloudDir = o.dataDir + "/cloud";
-  if (!o.script.empty()) o.headless = true;
+  if (o.window && o.headless) {
+    error = "--window and --headless cannot be used together";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && !o.window) o.headless = true;
   return o;
 }
 

@@ -10,6 +10,8 @@ struct Options {
   std::string cloudDir;
   std::string contentDir;
   bool headless = false;
+  // Plays a script in the window instead of headless: every frame is drawn and clicks are pointer clicks.
+  bool window = false;
   // Frames to play before quitting; 0 plays until the game quits (or the script ends).
   int frames = 0;
   // The frame step of a headless run, in seconds.

@@ -67,18 +67,25 @@ bool ScriptRunner::runText(const std::string& text, const std::string& name, std
   return true;
 }
 
+void ScriptRunner::step() {
+  if (hooks_.frame)
+    hooks_.frame(frameStep_);
+  else
+    world_.step(frameStep_);
+}
+
 bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   double end = world_.time().timePrecise() + seconds;
   int frames = 0;
   // What a script waits for may hang on outside work (a database answer, a download) that takes real time, so
   // game time must not run ahead of the clock here, or the wait would give up before that work could finish.
   const auto started = std::chrono::steady_clock::now();
-  const std::chrono::duration<double> step(frameStep_);
+  const std::chrono::duration<double> frameLength(frameStep_);
   while (!done()) {
     if (world_.time().timePrecise() >= end && frames > 0) return false;
     std::this_thread::sleep_until(
-        started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(step * frames));
-    world_.step(frameStep_);
+        started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength * frames));
+    step();
     ++frames;
   }
   return true;
@@ -110,13 +117,18 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       error = "'" + w[1] + "' is not a frame count";
       return false;
     }
-    for (int i = 0; i < *n && !world_.quitRequested(); ++i) world_.step(frameStep_);
+    for (int i = 0; i < *n && !world_.quitRequested(); ++i) step();
     return true;
   }
   if (cmd == "seconds") {
     float s;
     if (!need(2, "seconds S") || !number(w[1], s)) return false;
-    world_.stepSeconds(s, frameStep_);
+    double end = world_.time().timePrecise() + s;
+    // A paused game (time scale 0) never gets there; the frame budget ends the wait.
+    for (int guard = 0; guard < 10'000'000 && !world_.quitRequested(); ++guard) {
+      if (world_.time().timePrecise() + 1e-6 >= end) break;
+      step();
+    }
     return true;
   }
   // The UI element of type W at a path, or nullptr with the reason in `error`.
@@ -130,16 +142,19 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
   // What the player does to a widget lands in the next frame's UI phase, as from the window.
   auto playerAction = [&](std::function<void()> act) {
     world_.postUiEvent(std::move(act));
-    world_.step(frameStep_);
+    step();
     return true;
   };
 
   if (cmd == "click") {
     if (!need(2, "click PATH")) return false;
     auto b = widget.operator()<engine::Button>(w[1], "a button");
-    return b && playerAction([b] {
-             if (b) b->click();
-           });
+    if (!b) return false;
+    // In a window the click goes through the pointer, as the player's would.
+    if (hooks_.click) return hooks_.click(*b, frameStep_, error);
+    return playerAction([b] {
+      if (b) b->click();
+    });
   }
   if (cmd == "type") {
     auto tw = words(line, 3);
@@ -183,9 +198,9 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       world_.input().pressKey(*key);
     }
     if (cmd == "tap") {
-      world_.step(frameStep_);
+      step();
       world_.input().releaseKey(*key);
-      world_.step(frameStep_);
+      step();
     }
     return true;
   }

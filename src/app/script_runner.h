@@ -16,14 +16,24 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace app {
 
+// How a script's frames are played and its clicks delivered. Left empty, a frame is one world step and a
+// click is posted as a UI event followed by one frame; a window run draws every frame and clicks with its
+// pointer.
+struct ScriptHooks {
+  std::function<void(float delta)> frame;
+  // False, with the reason in `error`, when the click cannot be made.
+  std::function<bool(const engine::Button& button, float delta, std::string& error)> click;
+};
+
 class ScriptRunner {
  public:
-  ScriptRunner(engine::World& world, float frameStep, std::ostream& out)
-      : world_(world), frameStep_(frameStep), out_(out) {}
+  ScriptRunner(engine::World& world, float frameStep, std::ostream& out, ScriptHooks hooks = {})
+      : world_(world), frameStep_(frameStep), out_(out), hooks_(std::move(hooks)) {}
   // False, with "FILE:LINE: reason" in `error`, at the first line that cannot run.
   bool runFile(const std::string& path, std::string& error);
   bool runText(const std::string& text, const std::string& name, std::string& error);
@@ -31,10 +41,12 @@ class ScriptRunner {
  private:
   bool runLine(const std::string& line, std::string& error);
   bool stepUntil(const std::function<bool()>& done, float seconds);
+  void step();
 
   engine::World& world_;
   float frameStep_;
   std::ostream& out_;
+  ScriptHooks hooks_;
 };
 
 }  // namespace app

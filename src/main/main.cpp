@@ -34,13 +34,32 @@ int main(int argc, char** argv) {
       w.screenshot = options->screenshot;
       w.frames = options->frames;
       w.frameStats = options->frameStats;
+      if (!options->script.empty()) {
+        app::Application& a = *application;
+        w.driver = [&a](desktop::WindowControl& window) {
+          app::ScriptHooks hooks;
+          hooks.frame = [&window](float delta) { window.frame(delta); };
+          hooks.click = [&window](const engine::Button& b, float delta, std::string& why) {
+            return window.click(b, delta, why);
+          };
+          return app::runScript(a, hooks);
+        };
+      }
       int code = desktop::runWindow(application->world(), w);
       application->world().requestQuit();
       return code;
     }
+    if (options->window) {
+      std::cerr << "citydrive: --window needs a display, and none was found\n";
+      return 1;
+    }
     std::cerr << "citydrive: no display found; running headless\n";
   }
 #else
+  if (options->window) {
+    std::cerr << "citydrive: built without a window front end, so --window cannot be used\n";
+    return 1;
+  }
   if (!options->headless) std::cerr << "citydrive: built without a window front end; running headless\n";
 #endif
   return app::runHeadless(*application);

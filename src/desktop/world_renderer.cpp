@@ -1,0 +1,531 @@
+#include "desktop/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "desktop/mesh_data.h"
+#include "desktop/shadow_cascades.h"
+#include "engine/render.h"
+
+namespace desktop {
+
+using engine::Color;
+using engine::Vec3;
+
+namespace {
+
+// Shadows fade out of reach here: a city street needs no more, and the near cascades stay sharp.
+constexpr float kShadowDistance = 150.0f;
+constexpr int kMaxProjectors = 4;
+// Projectors carry no range of their own; this covers a street scene.
+constexpr float kProjectorRange = 100.0f;
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uNormalMatrix) * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform int uLit;
+uniform vec3 uEye;
+uniform vec3 uCameraForward;
+uniform vec3 uAmbient;
+uniform int uHasLight;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform int uCascades;
+uniform sampler2DArrayShadow uShadowMap;
+uniform mat4 uLightViewProj[4];
+uniform float uSplitFar[4];
+uniform float uTexelSize[4];
+uniform int uProjectors;
+uniform mat4 uProjectorViewProj[4];
+uniform vec4 uProjectorColor[4];
+
+float lightVisible(vec3 n) {
+  if (uCascades == 0) return 1.0;
+  float depth = dot(vWorld - uEye, uCameraForward);
+  int c = -1;
+  for (int i = 0; i < uCascades; ++i) {
+    if (depth < uSplitFar[i]) { c = i; break; }
+  }
+  if (c < 0) return 1.0;
+  vec4 p = uLightViewProj[c] * vec4(vWorld + n * uTexelSize[c] * 1.5, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+  return texture(uShadowMap, vec4(q.xy, float(c), q.z - 0.0015));
+}
+
+void main() {
+  vec3 base = clamp(uColor.rgb, 0.0, 1.0);
+  float alpha = clamp(uColor.a, 0.0, 1.0);
+  if (uLit == 0) { oColor = vec4(base, alpha); return; }
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uEye - vWorld);
+  // Faces are drawn from both sides; light the side the camera sees.
+  if (dot(n, v) < 0.0) n = -n;
+  float metallic = clamp(uMetallic, 0.0, 1.0);
+  float smoothness = clamp(uSmoothness, 0.0, 1.0);
+  vec3 diffuse = base * (1.0 - metallic);
+  vec3 specular = mix(vec3(0.04), base, metallic);
+  vec3 color = uAmbient * (0.75 + 0.25 * n.y) * (diffuse + specular * 0.5);
+  if (uHasLight != 0) {
+    vec3 l = -uLightDirection;
+    float ndl = max(dot(n, l), 0.0);
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * highlight);
+  }
+  for (int i = 0; i < uProjectors; ++i) {
+    vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
+    if (p.w <= 0.0) continue;
+    vec3 q = p.xyz / p.w;
+    float r = length(q.xy);
+    if (r > 1.0 || abs(q.z) > 1.0) continue;
+    color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
+  }
+  oColor = vec4(color, alpha);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = clamp(vColor, 0.0, 1.0); }
+)";
+
+Color clamped(Color c) {
+  return {engine::clamp01(c.r), engine::clamp01(c.g), engine::clamp01(c.b), engine::clamp01(c.a)};
+}
+
+Vec3 safeInverse(Vec3 s) {
+  auto inv = [](float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 0.0f; };
+  return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+}  // namespace
+
+QualityProfile QualityProfile::forLevel(int level) {
+  static constexpr QualityProfile kTable[] = {{0, 0}, {512, 0}, {1024, 2}, {2048, 4}, {2048, 8}};
+  return kTable[std::clamp(level, 0, 4)];
+}
+
+struct WorldRenderer::DrawItem {
+  size_t mesh;
+  Mat4 model, normal;
+  Color color;
+  float smoothness, metallic;
+  bool lit, castShadows;
+  float distance;
+};
+
+struct WorldRenderer::Frame {
+  engine::World* world = nullptr;
+  Mat4 viewProj;
+  Vec3 eye, forward;
+  Color sky;
+  bool hasLight = false;
+  Vec3 lightDirection;
+  Vec3 lightColor;
+  ShadowCascades cascades;
+  int shadowResolution = 0;
+  std::vector<DrawItem> items;
+  int projectors = 0;
+  std::array<Mat4, kMaxProjectors> projectorViewProj{};
+  std::array<Color, kMaxProjectors> projectorColor{};
+};
+
+std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
+  auto r = std::unique_ptr<WorldRenderer>(new WorldRenderer());
+  r->lit_ = GlProgram::build("lit", kLitVertex, kLitFragment, error);
+  if (!r->lit_) return nullptr;
+  r->depth_ = GlProgram::build("shadow depth", kDepthVertex, kDepthFragment, error);
+  if (!r->depth_) return nullptr;
+  r->line_ = GlProgram::build("line", kLineVertex, kLineFragment, error);
+  if (!r->line_) return nullptr;
+
+  const engine::MeshKind kinds[] = {engine::MeshKind::Box, engine::MeshKind::Cylinder,
+                                    engine::MeshKind::Sphere, engine::MeshKind::Plane,
+                                    engine::MeshKind::Wheel};
+  for (auto kind : kinds) {
+    MeshData data = MeshData::primitive(kind);
+    GpuMesh& m = r->meshes_[static_cast<size_t>(kind)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    m.count = static_cast<GLsizei>(data.indices.size());
+  }
+  glGenVertexArrays(1, &r->lineVao_);
+  glGenBuffers(1, &r->lineVbo_);
+  glBindVertexArray(r->lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->lineVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
+  // A placeholder map keeps the shadow sampler valid while shadows are off.
+  r->ensureShadowMap(1, 1);
+  return r;
+}
+
+WorldRenderer::~WorldRenderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &lineVbo_);
+  release(scene_);
+  release(resolve_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+void WorldRenderer::release(Target& t) {
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  t = Target{};
+}
+
+bool WorldRenderer::ensureTarget(Target& t, int width, int height, int samples, bool withDepth) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return true;
+  release(t);
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (withDepth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok) release(t);
+  return ok;
+}
+
+void WorldRenderer::ensureShadowMap(int resolution, int layers) {
+  if (shadowTexture_ && resolution == shadowResolution_ && layers == shadowLayers_) return;
+  glDeleteTextures(1, &shadowTexture_);
+  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, resolution, resolution, layers, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadowResolution_ = resolution;
+  shadowLayers_ = layers;
+}
+
+void WorldRenderer::draw(engine::World& world, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  engine::RenderSettings& settings = world.render();
+  QualityProfile quality = QualityProfile::forLevel(settings.qualityLevel());
+  engine::Camera* camera = engine::Camera::primary(world);
+
+  Frame f;
+  f.world = &world;
+  if (settings.skyMaterial())
+    f.sky = clamped(settings.skyMaterial()->mainColor());
+  else if (camera)
+    f.sky = clamped(camera->background);
+  else
+    f.sky = {0.08f, 0.08f, 0.1f, 1};
+
+  int w = std::max(1, static_cast<int>(std::lround(width * settings.renderScale())));
+  int h = std::max(1, static_cast<int>(std::lround(height * settings.renderScale())));
+  int samples = std::min(quality.samples, maxSamples_);
+  if (!ensureTarget(scene_, w, h, samples, true)) {
+    // Some drivers refuse a sample count they advertise; drawing without multisampling beats drawing nothing.
+    samples = 0;
+    if (!ensureTarget(scene_, w, h, 0, true)) return;
+  }
+  if (samples > 0 && !ensureTarget(resolve_, w, h, 0, false)) return;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, w, h);
+  glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera) {
+    engine::SceneObject& co = camera->object();
+    CameraView view;
+    view.eye = co.position();
+    view.rotation = co.rotation();
+    view.fovY = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
+    view.aspect = static_cast<float>(w) / static_cast<float>(h);
+    view.nearPlane = std::max(camera->nearPlane, 0.001f);
+    view.farPlane = std::max(camera->farPlane, view.nearPlane * 2);
+    f.eye = view.eye;
+    f.forward = view.rotation * Vec3{0, 0, 1};
+    f.viewProj = Mat4::perspective(view.fovY, view.aspect, view.nearPlane, view.farPlane) *
+                 Mat4::view(view.eye, view.rotation);
+
+    engine::Light* light = nullptr;
+    for (auto* l : world.findComponents<engine::Light>())
+      if (l->enabled()) {
+        light = l;
+        break;
+      }
+    if (light) {
+      f.hasLight = true;
+      f.lightDirection = light->object().forward().normalized();
+      Color c = clamped(light->color);
+      float k = std::max(light->intensity, 0.0f);
+      f.lightColor = Vec3{c.r, c.g, c.b} * k;
+      if (light->shadows && quality.shadowResolution > 0) {
+        f.shadowResolution = quality.shadowResolution;
+        f.cascades = ShadowCascades::fit(view, f.lightDirection, settings.shadowCascades(), kShadowDistance,
+                                         f.shadowResolution);
+      }
+    }
+
+    for (auto* r : world.findComponents<engine::MeshRenderer>()) {
+      if (!r->enabled()) continue;
+      engine::SceneObject& o = r->object();
+      Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
+      DrawItem item;
+      item.mesh = static_cast<size_t>(r->kind());
+      item.model = Mat4::trs(o.position(), o.rotation(), scale);
+      item.normal = Mat4::rotation(o.rotation()) * Mat4::scaling(safeInverse(scale));
+      auto material = r->material(0);
+      // A renderer without a material shows plain grey rather than vanishing.
+      item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
+      item.smoothness = material ? material->getFloat("_Smoothness", 0.5f) : 0.5f;
+      item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
+      item.lit = !(material && material->shader() && material->shader()->model == "unlit");
+      item.castShadows = r->castShadows;
+      item.distance = Vec3::distance(o.position(), f.eye);
+      f.items.push_back(item);
+    }
+
+    for (auto* p : world.findComponents<engine::Projector>()) {
+      if (!p->enabled() || !p->material || f.projectors == kMaxProjectors) continue;
+      engine::SceneObject& o = p->object();
+      auto i = static_cast<size_t>(f.projectors++);
+      f.projectorViewProj[i] =
+          Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
+          Mat4::view(o.position(), o.rotation());
+      f.projectorColor[i] = p->material->mainColor();
+    }
+
+    if (f.shadowResolution > 0) drawShadows(f);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, w, h);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (samples > 0) glEnable(GL_MULTISAMPLE);
+    drawMeshes(f, false);
+    drawLines(f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(f, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  GLuint source = scene_.fbo;
+  if (samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolve_.fbo;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    w == width && h == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void WorldRenderer::drawShadows(Frame& f) {
+  int layers = f.cascades.count;
+  ensureShadowMap(f.shadowResolution, layers);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glViewport(0, 0, f.shadowResolution, f.shadowResolution);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_->use();
+  for (int c = 0; c < layers; ++c) {
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depth_->set("uViewProj", f.cascades.lightViewProj[static_cast<size_t>(c)]);
+    for (auto& item : f.items) {
+      if (!item.castShadows || item.color.a < 0.5f) continue;
+      const GpuMesh& m = meshes_[item.mesh];
+      depth_->set("uModel", item.model);
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
+  std::vector<const DrawItem*> list;
+  for (auto& item : f.items)
+    if ((item.color.a < 0.999f) == transparent) list.push_back(&item);
+  if (list.empty()) return;
+  if (transparent)
+    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
+
+  GlProgram& p = *lit_;
+  p.use();
+  p.set("uViewProj", f.viewProj);
+  p.set("uEye", f.eye);
+  p.set("uCameraForward", f.forward);
+  p.set("uAmbient", Vec3{f.sky.r, f.sky.g, f.sky.b} * 0.55f);
+  p.set("uHasLight", f.hasLight ? 1 : 0);
+  p.set("uLightDirection", f.lightDirection);
+  p.set("uLightColor", f.lightColor);
+  int cascades = f.shadowResolution > 0 ? f.cascades.count : 0;
+  p.set("uCascades", cascades);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  p.set("uShadowMap", 1);
+  if (cascades > 0) {
+    glUniformMatrix4fv(p.uniform("uLightViewProj"), cascades, GL_FALSE, f.cascades.lightViewProj[0].data());
+    glUniform1fv(p.uniform("uSplitFar"), cascades, f.cascades.splitFar.data());
+    glUniform1fv(p.uniform("uTexelSize"), cascades, f.cascades.texelSize.data());
+  }
+  p.set("uProjectors", f.projectors);
+  if (f.projectors > 0) {
+    glUniformMatrix4fv(p.uniform("uProjectorViewProj"), f.projectors, GL_FALSE,
+                       f.projectorViewProj[0].data());
+    glUniform4fv(p.uniform("uProjectorColor"), f.projectors, &f.projectorColor[0].r);
+  }
+  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
+  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
+  for (const DrawItem* item : list) {
+    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
+    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
+    glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
+    glUniform1f(smooth, item->smoothness);
+    glUniform1f(metal, item->metallic);
+    glUniform1i(lit, item->lit ? 1 : 0);
+    const GpuMesh& m = meshes_[item->mesh];
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void WorldRenderer::drawLines(Frame& f) {
+  // Core profiles draw lines one pixel wide only, so a line of some width becomes a ribbon turned to the
+  // camera.
+  std::vector<float> strip;
+  std::vector<std::pair<GLint, GLsizei>> runs;
+  for (auto* line : f.world->findComponents<engine::LineRenderer>()) {
+    if (!line->enabled() || line->points.size() < 2) continue;
+    Color tint = line->material ? line->material->mainColor() : Color{1, 1, 1, 1};
+    const auto& pts = line->points;
+    size_t n = pts.size();
+    auto first = static_cast<GLint>(strip.size() / 7);
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 tangent = (pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0]).normalized();
+      Vec3 side = Vec3::cross(tangent, f.eye - pts[i]).normalized() * (std::max(line->width, 0.0f) * 0.5f);
+      float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      Color c{engine::lerp(line->startColor.r, line->endColor.r, t) * tint.r,
+              engine::lerp(line->startColor.g, line->endColor.g, t) * tint.g,
+              engine::lerp(line->startColor.b, line->endColor.b, t) * tint.b,
+              engine::lerp(line->startColor.a, line->endColor.a, t) * tint.a};
+      for (Vec3 p : {pts[i] - side, pts[i] + side})
+        strip.insert(strip.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+    }
+    runs.emplace_back(first, static_cast<GLsizei>(2 * n));
+  }
+  if (runs.empty()) return;
+  line_->use();
+  line_->set("uViewProj", f.viewProj);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(float)), strip.data(),
+               GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (auto [first, count] : runs) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace desktop

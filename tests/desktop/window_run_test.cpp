@@ -1,0 +1,169 @@
+// The real executable in a window on a private X server: what its screenshots show for certain.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/run_process.h"
+#include "desktop/mat4.h"
+#include "desktop/png_image.h"
+#include "desktop/xvfb_server.h"
+#include "support/test_support.h"
+
+using apptest::runCitydrive;
+using desktoptest::difference;
+using desktoptest::PngImage;
+using desktoptest::Rgb;
+
+namespace {
+
+// Where the demo puts things in a 1280x720 window.
+const engine::Rect kButton{540, 560, 200, 70};
+const engine::Rect kCountLabel{440, 40, 400, 60};
+const engine::Rect kCentre{540, 260, 200, 200};
+const engine::Rect kEmptySky{40, 300, 200, 100};
+// The demo camera's background colour, (0.45, 0.6, 0.85) in bytes.
+const Rgb kBackground{115, 153, 217};
+
+bool isRed(Rgb c) {
+  return c.r > 120 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!xvfb_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
+  }
+
+  std::string path(const std::string& name) const { return (tmp_.path() / name).string(); }
+
+  PngImage load(const std::string& file) {
+    PngImage image;
+    std::string why;
+    EXPECT_TRUE(image.load(file, why)) << why;
+    return image;
+  }
+
+  desktoptest::XvfbServer xvfb_;
+  testing_support::TempDir tmp_;
+};
+
+TEST_F(WindowRun, DemoScreenshotShowsTheCubeTheButtonAndTheBackground) {
+  auto r = runCitydrive(
+      {"--demo", "--data-dir", path("data"), "--screenshot", path("demo.png"), "--frames", "30"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  PngImage shot = load(path("demo.png"));
+  ASSERT_EQ(shot.width(), 1280);
+  ASSERT_EQ(shot.height(), 720);
+  EXPECT_GT(shot.distinctColours(), 50u) << "the picture is blank";
+  EXPECT_LT(difference(shot.mean(kEmptySky), kBackground), 12);
+  EXPECT_GT(difference(shot.mean(kButton), kBackground), 90) << "the button does not show";
+  EXPECT_GT(shot.count(kCentre, isRed), 3000) << "the red cube is not at the centre";
+  EXPECT_EQ(shot.count(kEmptySky, isRed), 0);
+}
+
+TEST_F(WindowRun, ScriptedPointerClickPressesTheButtonAndRedrawsTheLabel) {
+  testing_support::writeFile(path("wait.script"), "frames 3\n");
+  testing_support::writeFile(path("click.script"),
+                             "frames 3\nclick Canvas/Press\nprint label Canvas/Count\n");
+  auto before = runCitydrive({"--demo", "--window", "--data-dir", path("data"), "--script",
+                              path("wait.script"), "--screenshot", path("before.png")});
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  auto after = runCitydrive({"--demo", "--window", "--data-dir", path("data"), "--script",
+                             path("click.script"), "--screenshot", path("after.png")});
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(after.out, "label Canvas/Count = Pressed 1 times\n");
+
+  PngImage a = load(path("before.png")), b = load(path("after.png"));
+  ASSERT_EQ(a.width(), b.width());
+  int changed = 0;
+  for (int y = static_cast<int>(kCountLabel.y); y < kCountLabel.y + kCountLabel.h; ++y)
+    for (int x = static_cast<int>(kCountLabel.x); x < kCountLabel.x + kCountLabel.w; ++x)
+      if (difference(a.at(x, y), b.at(x, y)) > 60) ++changed;
+  EXPECT_GT(changed, 100) << "the label's pixels did not change";
+}
+
+TEST_F(WindowRun, ABoxCastsItsShadowAwayFromTheLight) {
+  // A box floating over the ground, lit from the left at 45 degrees: its shadow lies on the ground to its
+  // right.
+  auto content = tmp_.path() / "content";
+  std::filesystem::create_directories(content / "scenes");
+  std::filesystem::create_directories(content / "materials");
+  testing_support::writeFile(content / "materials/Grey.material",
+                             R"({"format": 1, "shader": "Standard", "color": [0.6, 0.6, 0.6]})");
+  testing_support::writeFile(content / "scenes/Shadow.scene", R"({"format": 1, "objects": [
+    {"name": "Camera", "position": [0, 8, -8], "rotation": [45, 0, 0], "components": [{"type": "Camera", "main": true}]},
+    {"name": "Sun", "rotation": [45, 90, 0], "components": [{"type": "Light"}]},
+    {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [40, 1, 40], "materials": ["Grey"]}]},
+    {"name": "Box", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "materials": ["Grey"]}]}
+  ]})");
+  auto r = runCitydrive({"--content-dir", content.string(), "--scene", "Shadow", "--data-dir", path("data"),
+                         "--screenshot", path("shadow.png"), "--frames", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  PngImage shot = load(path("shadow.png"));
+
+  desktop::Mat4 viewProj = desktop::Mat4::perspective(60, 1280.0f / 720.0f, 0.1f, 1000) *
+                           desktop::Mat4::view({0, 8, -8}, engine::Quat::euler({45, 0, 0}));
+  auto brightness = [&](engine::Vec3 ground) {
+    engine::Vec3 ndc = viewProj.project(ground);
+    float x = (ndc.x + 1) / 2 * 1280, y = (1 - ndc.y) / 2 * 720;
+    Rgb c = shot.mean({x - 3, y - 3, 7, 7});
+    return c.r + c.g + c.b;
+  };
+  int shaded = brightness({1, 0, 0}), lit = brightness({-2, 0, 0}), beyond = brightness({3.5f, 0, 0});
+  EXPECT_LT(shaded, lit * 3 / 4) << "no shadow to the right of the box";
+  EXPECT_GT(beyond, lit * 9 / 10) << "the shadow reaches too far";
+}
+
+TEST_F(WindowRun, FrameStatsPrintOneLineOfMilliseconds) {
+  auto r = runCitydrive({"--demo", "--data-dir", path("data"), "--frame-stats", "10"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int frames = 0, used = 0;
+  double median = -1, p99 = -1, max = -1;
+  int read = std::sscanf(r.out.c_str(), "frames %d: median %lf ms, p99 %lf ms, max %lf ms\n%n", &frames,
+                         &median, &p99, &max, &used);
+  ASSERT_EQ(read, 4) << r.out;
+  EXPECT_EQ(static_cast<size_t>(used), r.out.size()) << "more than one line: " << r.out;
+  EXPECT_EQ(frames, 10);
+  EXPECT_GT(median, 0);
+  EXPECT_LE(median, p99);
+  EXPECT_LE(p99, max);
+}
+
+TEST_F(WindowRun, OptionsThatCannotWorkAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--screenshot", path("x.png")}, 2, "--screenshot needs --frames N"},
+      {{"--screenshot", "/nonexistent/dir/x.png", "--frames", "2"}, 1, "cannot write /nonexistent/dir/x.png"},
+      {{"--window", "--headless"}, 2, "--window and --headless cannot be used together"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--demo", "--data-dir", path("data")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.message);
+    auto r = runCitydrive(args);
+    EXPECT_EQ(r.exitCode, c.code);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(WindowWithoutDisplay, ExplicitWindowFailsInsteadOfFallingBack) {
+  testing_support::TempDir tmp;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  auto r = runCitydrive({"--demo", "--window", "--data-dir", tmp.str(), "--frames", "1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("--window needs a display"), std::string::npos) << r.err;
+  auto fallback = runCitydrive({"--demo", "--data-dir", tmp.str(), "--frames", "1"});
+  EXPECT_EQ(fallback.exitCode, 0);
+  EXPECT_NE(fallback.err.find("no display found; running headless"), std::string::npos) << fallback.err;
+}
+
+}  // namespace
