@@ -204,11 +204,10 @@ void UiRenderer::slider(engine::World& world, engine::Slider& s, const PlacedEle
   float band = std::max(4.0f, r.h * 0.3f);
   float cy = r.y + r.h / 2;
   ImVec2 a(r.x, cy - band / 2), b(r.x + r.w, cy + band / 2);
-  Color accent = s.interactable ? kAccent : greyed(kAccent);
   dl.AddRectFilled(a, b, rgba(kTrack), band / 2);
-  dl.AddRectFilled(a, ImVec2(r.x + r.w * fraction, b.y), rgba(accent), band / 2);
-  dl.AddCircleFilled(ImVec2(r.x + r.w * fraction, cy), r.h * 0.4f,
-                     rgba(s.interactable ? kHandle : greyed(kHandle)));
+  dl.AddRectFilled(a, ImVec2(r.x + r.w * fraction, b.y), rgba(kAccent), band / 2);
+  // A slider the player cannot move is a gauge or a progress bar: it shows no handle.
+  if (s.interactable) dl.AddCircleFilled(ImVec2(r.x + r.w * fraction, cy), r.h * 0.4f, rgba(kHandle));
 }
 
 void UiRenderer::toggle(engine::World& world, engine::Toggle& t, const PlacedElement& p, ImDrawList& dl,

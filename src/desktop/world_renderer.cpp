@@ -455,7 +455,8 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   p.set("uViewProj", f.viewProj);
   p.set("uEye", f.eye);
   p.set("uCameraForward", f.forward);
-  p.set("uAmbient", Vec3{f.sky.r, f.sky.g, f.sky.b} * 0.55f);
+  // Some light reaches every face even under a dark sky (a night map, a dim showroom), so no side is pitch black.
+  p.set("uAmbient", Vec3{0.28f, 0.28f, 0.3f} + Vec3{f.sky.r, f.sky.g, f.sky.b} * 0.35f);
   p.set("uHasLight", f.hasLight ? 1 : 0);
   p.set("uLightDirection", f.lightDirection);
   p.set("uLightColor", f.lightColor);
