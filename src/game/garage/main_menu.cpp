@@ -29,7 +29,8 @@ constexpr AdvertTexts kRewardedTexts{"Loading the rewarded ad.", "Rewarded ad lo
 
 // Starts one load through `request`. The answer comes on the advertising service's thread and is handed to
 // the main thread, where it is logged and, while the menu still exists, given to `keep`; an advert that
-// arrives after the menu has gone is destroyed, since nothing could show it.
+// arrives after the menu has gone is destroyed, since nothing could show it. Holding the world by reference
+// is safe: the services stop delivering before the world goes.
 template <class Ad, class Request, class Keep>
 void preload(MainMenu& menu, const AdvertTexts& texts, Request request, Keep keep) {
   engine::World& world = menu.world();
