@@ -2,6 +2,7 @@
 
 #include "game/game_fixture.h"
 #include "game/garage/load_scene_by_name.h"
+#include "game/garage/options_game.h"
 
 namespace {
 
@@ -35,6 +36,21 @@ TEST(LoadSceneByName, OpensItsSceneOrTheActiveOneAgainInTheBackground) {
     EXPECT_FALSE(component) << "the scene was not replaced";
     EXPECT_EQ(w->log().lines().size(), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionsGame, QuitToMenuOpensTheMenuAtTheEndOfTheFrame) {
+  gametest::GameWorld w;
+  w.content->put("scenes/MainMenu.scene", R"({"format": 1, "objects": []})");
+  w.open("Scene_Day",
+         R"({"format": 1, "objects": [{"name": "Quit", "components": [{"type": "OptionsGame"}]}]})");
+  w->findActive("Quit")->component<game::OptionsGame>()->QuitToMenu();
+  w->step(1.0f / 60);
+  EXPECT_EQ(w->activeSceneName(), "MainMenu");
+  EXPECT_TRUE(w->log().lines().empty());
 }
 
 }  // namespace
