@@ -56,7 +56,11 @@ if ! $help; then
   admin="$build/tools/admin/citydrive-admin"
   for pair in builtInDataURL:builtInDataBundle sceneBundleURL:sceneBundle shadersBundleURL:shadersBundlePath \
     vehiclesBundleURL:vehiclesBundlePath; do
-    "$admin" --cloud-dir "$cloud_dir" set "${pair%%:*}" "$(file_url "$bundles/${pair#*:}")"
+    # The game treats a bundle's address as its version: the digest in the fragment changes it whenever the
+    # build changed the bundle, so that the next start downloads the new one.
+    file="$bundles/${pair#*:}"
+    digest="$(sha256sum "$file" | cut -c1-16)"
+    "$admin" --cloud-dir "$cloud_dir" set "${pair%%:*}" "$(file_url "$file")#$digest" >/dev/null
   done
 fi
 exec "$build/citydrive" "$@"
