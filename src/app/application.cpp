@@ -38,6 +38,10 @@ Application::~Application() {
   world_.reset();
 }
 
+services::SimulatedAdNetwork* Application::adNetwork() {
+  return dynamic_cast<services::SimulatedAdNetwork*>(ads_.get());
+}
+
 void Application::startServices() {
   engine::World& w = *world_;
   web_ = std::make_unique<services::CurlWebClient>();

@@ -11,6 +11,7 @@
 namespace services {
 class AccountService;
 class AdService;
+class SimulatedAdNetwork;
 class Browser;
 class TreeDatabase;
 class BundleRegistry;
@@ -26,6 +27,8 @@ class Application {
   ~Application();
 
   engine::World& world() { return *world_; }
+  // The embedded ad network, whose banners and full-screen adverts the window draws.
+  services::SimulatedAdNetwork* adNetwork();
   const Options& options() const { return options_; }
   // Opens the first scene: the demo, the one named on the command line, or the start-up screen.
   bool openFirstScene();

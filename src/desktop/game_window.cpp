@@ -64,6 +64,8 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   w->renderer_ = WorldRenderer::create(error);
   if (!w->renderer_) return nullptr;
   w->ui_ = std::make_unique<UiRenderer>(w->fonts_);
+  w->adRenderer_ = std::make_unique<AdRenderer>(w->fonts_);
+  w->ads_ = options.ads;
   warning.clear();
   w->audio_ = std::make_unique<AudioPlayer>(warning);
   if (!warning.empty()) world.log().warning(warning);
@@ -149,7 +151,10 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   renderer_->draw(world_, width, height);
-  ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, pointer);
+  AdOverlay ads = ads_.state ? ads_.state() : AdOverlay{};
+  // A full-screen advert covers the game: nothing underneath takes the pointer while it shows.
+  ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);
+  if (adRenderer_->draw(ads, io.DisplaySize) && ads_.closeFullScreen) ads_.closeFullScreen();
   ImGui::Render();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -13,6 +13,7 @@
 #include "desktop/audio_player.h"
 #include "desktop/input_mapper.h"
 #include "desktop/ui_fonts.h"
+#include "desktop/ad_renderer.h"
 #include "desktop/ui_renderer.h"
 #include "desktop/window_runner.h"
 #include "desktop/world_renderer.h"
@@ -59,6 +60,8 @@ class GameWindow : public WindowControl {
   UiFonts fonts_;
   std::unique_ptr<WorldRenderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<AdRenderer> adRenderer_;
+  AdOverlaySource ads_;
   std::unique_ptr<AudioPlayer> audio_;
   InputMapper input_;
   SDL_GameController* pad_ = nullptr;

@@ -4,6 +4,7 @@
 // sources.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -22,6 +23,27 @@ class WindowControl {
   virtual bool click(const engine::Button& button, float delta, std::string& error) = 0;
 };
 
+// What the advertising service shows over the game: banners along the top or bottom edge and at most one
+// full-screen advert with the time it still plays.
+struct AdOverlay {
+  struct Banner {
+    bool top = true;
+    int width = 320;
+    int height = 50;
+    std::string text;
+  };
+  std::vector<Banner> banners;
+  bool fullScreen = false;
+  std::string fullScreenText;
+  double secondsLeft = 0;
+};
+
+// How the window reads the adverts and closes a full-screen one; both empty when there are no adverts.
+struct AdOverlaySource {
+  std::function<AdOverlay()> state;
+  std::function<void()> closeFullScreen;
+};
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
@@ -33,6 +55,7 @@ struct WindowOptions {
   int frameStats = 0;
   // Runs instead of the real-time loop; its result is the exit code.
   std::function<int(WindowControl&)> driver;
+  AdOverlaySource ads;
 };
 
 // True when SDL can open a video display (for X11: DISPLAY is set and the server answers).

@@ -5,6 +5,32 @@
 #include "app/options.h"
 #ifdef CITYDRIVE_HAS_DESKTOP
 #include "desktop/window_runner.h"
+#include "services/ads/simulated_ad_network.h"
+
+namespace {
+
+// The window draws what the simulated ad network shows and closes its full-screen advert.
+desktop::AdOverlaySource adOverlay(services::SimulatedAdNetwork* network) {
+  if (!network) return {};
+  return {[network] {
+            desktop::AdOverlay o;
+            for (const auto& b : network->shownBanners()) {
+              if (!b.visible) continue;
+              o.banners.push_back(
+                  {b.edge == services::ScreenEdge::Top, b.size.width(), b.size.height(), b.creative});
+            }
+            if (auto shown = network->currentFullScreen()) {
+              o.fullScreen = true;
+              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded ? "Watch to earn a reward"
+                                                                                   : "A word from our sponsor";
+              o.secondsLeft = shown->secondsLeft;
+            }
+            return o;
+          },
+          [network] { network->closeFullScreen(); }};
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -45,7 +71,11 @@ int main(int argc, char** argv) {
           return app::runScript(a, hooks);
         };
       }
+      services::SimulatedAdNetwork* network = application->adNetwork();
+      w.ads = adOverlay(network);
+      if (network) network->setFrontEndAttached(true);
       int code = desktop::runWindow(application->world(), w);
+      if (network) network->setFrontEndAttached(false);
       application->world().requestQuit();
       return code;
     }
