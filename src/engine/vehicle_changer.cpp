@@ -1,0 +1,33 @@
+#include "engine/vehicle_changer.h"
+
+#include "engine/world.h"
+
+namespace engine {
+
+void VehicleChanger::rebuildFromScene() {
+  vehicles.clear();
+  for (VehicleController* v : world().findComponents<VehicleController>(true)) vehicles.emplace_back(v);
+}
+
+VehicleController* VehicleChanger::current() const {
+  if (currentIndex < 0 || static_cast<size_t>(currentIndex) >= vehicles.size()) return nullptr;
+  return vehicles[static_cast<size_t>(currentIndex)].get();
+}
+
+void VehicleChanger::onFixedStep() {
+  // Runs before the vehicles' own steps (its start order is lower), so a switch takes effect at once.
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    if (VehicleController* v = vehicles[i].get()) v->inputEnabled = static_cast<int>(i) == currentIndex;
+}
+
+void VehicleChanger::reflect(ClassBuilder<VehicleChanger>& c) {
+  c.field("vehicles", &VehicleChanger::vehicles)
+      .field("currentIndex", &VehicleChanger::currentIndex)
+      .startOrder(-50);
+}
+
+void DashboardController::reflect(ClassBuilder<DashboardController>& c) {
+  c.field("vehicle", &DashboardController::vehicle);
+}
+
+}  // namespace engine
