@@ -16,8 +16,10 @@ VehicleController* VehicleChanger::current() const {
 
 void VehicleChanger::onFixedStep() {
   // Runs before the vehicles' own steps (its start order is lower), so a switch takes effect at once.
-  for (size_t i = 0; i < vehicles.size(); ++i)
-    if (VehicleController* v = vehicles[i].get()) v->inputEnabled = static_cast<int>(i) == currentIndex;
+  // One vehicle may be listed twice (a game overwrites entry 0 with a vehicle already in the list).
+  VehicleController* driven = current();
+  for (auto& ref : vehicles)
+    if (VehicleController* v = ref.get()) v->inputEnabled = v == driven;
 }
 
 void VehicleChanger::reflect(ClassBuilder<VehicleChanger>& c) {
