@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/render.h"
 #include "engine/vehicle_changer.h"
 #include "game/driving/car_spawner_old.h"
 #include "game/driving/global_lighting_manager.h"
@@ -8,6 +13,8 @@
 #include "game/driving/selected_vehicle_assigner.h"
 #include "game/driving/veh_detector.h"
 #include "game/game_fixture.h"
+#include "services/bundles/bundle_registry.h"
+#include "services/bundles/bundle_writer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -174,15 +181,90 @@ TEST(CarSpawnerOld, SwitchesOnTheStoredVehicleSlot) {
   }
 }
 
-TEST(RemotePrefabLoader, MissingBundleFilesAreReportedInOrder) {
+struct PrefabWorld {
   testing_support::TempDir dir;
-  gametest::GameWorld w(engine::WorldConfig{.dataDir = dir.str()});
-  w.open("Map", R"({"format": 1, "objects": [
-    {"name": "Loader", "components": [{"type": "RemotePrefabLoader", "prefabName": "M3"}]}]})");
-  auto errors = w->log().texts(engine::LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0],
-            "Materials bundle not found at path: " + engine::Files::join(dir.str(), "shadersBundlePath"));
+  gametest::GameWorld w{engine::WorldConfig{.dataDir = dir.str()}};
+  services::BundleRegistry registry{w->log()};
+
+  PrefabWorld() {
+    registry.setOnOpened([this](std::shared_ptr<const engine::AssetSource> b) { w->assets().addSource(b); });
+    w->provide<services::BundleRegistry>(&registry);
+  }
+  ~PrefabWorld() { w->shutdown(); }
+  std::string path(const char* file) const { return engine::Files::join(dir.str(), file); }
+  void writeShaders() {
+    ASSERT_FALSE(services::writeBundle(path("shadersBundlePath"), services::BundleKind::Shaders,
+                                       {{"shaders/Paint.shader", R"({"format": 1})"}}));
+  }
+  void writeVehicles() {
+    ASSERT_FALSE(services::writeBundle(
+        path("vehiclesBundlePath"), services::BundleKind::Vehicles,
+        {{"materials/BikeBody.material", R"({"format": 1, "shader": "Paint"})"},
+         {"templates/Bike.template", R"({"format": 1, "root": {"name": "Bike", "position": [4, 0, 0],
+           "components": [{"type": "MeshRenderer", "materials": ["BikeBody"]}]}})"}}));
+  }
+  // Plays frames until `done`, giving the registry's thread time to open the files; a few more frames
+  // follow so that nothing else was still on its way.
+  void settle(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) {
+      w->step(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    w->stepFrames(5, 1.0f / 60);
+  }
+  std::vector<std::string> errors() { return w->log().texts(engine::LogLevel::Error); }
+};
+
+constexpr const char* kPrefabScene = R"({"format": 1, "objects": [
+  {"name": "Loader", "components": [{"type": "RemotePrefabLoader", "prefabName": "Bike",
+   "spawnPosition": [1, 2, 3]}]},
+  {"name": "Button", "components": [{"type": "VehSpawnerButton", "prefabLoader": "Loader"}]}]})";
+
+TEST(RemotePrefabLoader, MissingBundleFilesAreReportedInOrder) {
+  for (bool shaders : {false, true}) {
+    SCOPED_TRACE(shaders ? "shader bundle present" : "no bundle");
+    PrefabWorld p;
+    if (shaders) p.writeShaders();
+    p.w.open("Map", kPrefabScene);
+    p.settle([&] { return !p.errors().empty(); });
+    auto* loader = p.w->findActive("Loader")->component<game::RemotePrefabLoader>();
+    std::string expected = shaders ? "Vehicle bundle not found at path: " + p.path("vehiclesBundlePath")
+                                   : "Materials bundle not found at path: " + p.path("shadersBundlePath");
+    EXPECT_EQ(p.errors(), std::vector<std::string>{expected});
+    EXPECT_EQ(loader->loadedMaterialsBundle != nullptr, shaders);
+    EXPECT_EQ(p.registry.openBundles().size(), shaders ? 1u : 0u);
+  }
+}
+
+TEST(RemotePrefabLoader, PlacesTheNamedTemplateAndEachPressPlacesOneMoreAtTheOrigin) {
+  PrefabWorld p;
+  p.writeShaders();
+  p.writeVehicles();
+  p.w.open("Map", kPrefabScene);
+  p.settle([&] { return p.w->log().contains("Prefab 'Bike' with materials successfully instantiated."); });
+  ASSERT_TRUE(p.errors().empty()) << p.errors().front();
+  EXPECT_TRUE(p.w->log().contains("Prefab 'Bike' with materials successfully instantiated."));
+  auto bikes = [&] { return p.w->findComponents<engine::MeshRenderer>(); };
+  ASSERT_EQ(bikes().size(), 1u);
+  EXPECT_EQ(bikes()[0]->object().position(), (engine::Vec3{1, 2, 3}));
+  EXPECT_EQ(bikes()[0]->material()->shader()->name, "Paint");
+
+  auto* loader = p.w->findActive("Loader")->component<game::RemotePrefabLoader>();
+  auto* handle = loader->loadedVehicleBundle.get();
+  auto* button = p.w->findActive("Button")->component<game::VehSpawnerButton>();
+  button->OnVehicleSelected("Bike");
+  button->OnVehicleSelected("Car");
+  p.settle([&] { return !p.errors().empty(); });
+  EXPECT_EQ(bikes().size(), 2u);
+  EXPECT_EQ(bikes()[1]->object().position(), (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(p.errors(), std::vector<std::string>{"Prefab 'Car' not found in vehicle bundle."});
+  EXPECT_EQ(loader->loadedVehicleBundle.get(), handle) << "no bundle is opened again";
+
+  // Leaving closes the vehicle bundle only, and the placed vehicles stay.
+  p.w->destroy(p.w->findActive("Loader"));
+  p.w->step(1.0f / 60);
+  EXPECT_EQ(p.registry.openBundles().size(), 1u);
+  EXPECT_EQ(bikes().size(), 2u);
 }
 
 TEST(GlobalLightingManager, TheFirstSurvivesSceneLoadsAndLaterCopiesGo) {

@@ -6,7 +6,10 @@
 
 namespace game {
 
+namespace {
 using S = CarSpawnerOld;
+}
+
 const std::array<S::ObjectRef S::*, 28> S::kSlots = {
     &S::c1,  &S::c2,  &S::c3,  &S::c4,  &S::c5,  &S::c6,  &S::c7,  &S::c8,  &S::c9,  &S::c10,
     &S::c11, &S::c12, &S::c13, &S::c14, &S::c15, &S::c16, &S::c17, &S::c18, &S::c19, &S::c20,
