@@ -283,3 +283,27 @@ TEST(GlobalLightingManager, TheFirstSurvivesSceneLoadsAndLaterCopiesGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneMapLoader, OpensTheChosenMapOrNothing) {
+  struct Case {
+    int map;
+    const char* opens;
+  };
+  const Case cases[] = {{0, "Scene_Day"}, {1, "Scene_Cloudy"}, {2, "demo_city_night"}, {3, "Loading"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    gametest::GameWorld w;
+    for (const char* name : {"Scene_Day", "Scene_Cloudy", "demo_city_night"})
+      w.content->put(std::string("scenes/") + name + ".scene", R"({"format": 1, "objects": []})");
+    w.prefs().setInt("MapSelected", c.map);
+    w.open("Loading",
+           R"({"format": 1, "objects": [{"name": "L", "components": [{"type": "SceneMapLoader"}]}]})");
+    w->stepFrames(2, 1.0f / 60);
+    EXPECT_EQ(w->activeSceneName(), c.opens);
+    EXPECT_TRUE(w->log().texts(engine::LogLevel::Error).empty());
+  }
+}
+
+}  // namespace
