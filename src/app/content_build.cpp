@@ -121,6 +121,31 @@ bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A template list ({"format", "templates": [root, ...]}) becomes one "templates/<root name>.template" each.
+void splitTemplateList(const std::string& text, const std::string& file, services::BundleEntries& entries,
+                       std::vector<std::string>& errors) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const std::exception& e) {
+    errors.push_back(file + ": not valid JSON: " + e.what());
+    return;
+  }
+  if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) {
+    errors.push_back(file + ": templates: missing or not a list");
+    return;
+  }
+  for (auto& root : doc["templates"]) {
+    std::string name = root.is_object() ? root.value("name", "") : "";
+    std::string path = "templates/" + name + ".template";
+    if (name.empty() || entries.count(path)) {
+      errors.push_back(file + ": every template needs a name of its own ('" + name + "')");
+      continue;
+    }
+    entries[path] = json{{"format", doc.value("format", 1)}, {"root", root}}.dump(1);
+  }
+}
+
 }  // namespace
 
 void checkVehicleTables(const json& doc, const json& tables, const std::string& file,
@@ -230,6 +255,10 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
           } catch (const std::exception&) {
             // The load below names the fault.
           }
+        }
+        if (endsWith(name, ".templates")) {
+          splitTemplateList(text, where, entries, errors);
+          continue;
         }
         entries[name] = std::move(text);
       }

@@ -16,6 +16,9 @@
 // "${field}" is replaced by that field of the vehicle record ("index" is the vehicle index), keeping its JSON
 // type when the text is nothing else. {"$for": "vehicles", "$where": {"field": value}, "$item": X} takes only
 // the vehicles whose field has that value.
+//
+// A file whose name ends in ".templates" (after expansion) lists several templates,
+// {"format": 1, "templates": [root, ...]}; each root is stored as "templates/<its name>.template".
 #include <string>
 #include <vector>
 

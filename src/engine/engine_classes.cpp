@@ -4,6 +4,8 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/vehicle_changer.h"
+#include "engine/vehicle_controller.h"
 
 namespace engine {
 
@@ -28,6 +30,10 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
   r.add<ActiveSwitch>("ActiveSwitch");
+  r.add<VehicleController>("VehicleController");
+  r.add<VehicleChanger>("VehicleChanger");
+  r.add<DashboardController>("DashboardController");
+  r.add<HoodCameraPoint>("HoodCameraPoint");
 }
 
 }  // namespace engine

@@ -192,6 +192,15 @@ struct FieldTraits<Vec3> {
 };
 
 template <>
+struct FieldTraits<Quat> {
+  static void load(Quat& v, const nlohmann::json& j, LoadContext&) {
+    auto n = detail::numbers(j, 4, 4, "[x, y, z, w]");
+    v = Quat{n[0], n[1], n[2], n[3]}.normalized();
+  }
+  static void remap(Quat&, const Remap&) {}
+};
+
+template <>
 struct FieldTraits<Color> {
   static void load(Color& v, const nlohmann::json& j, LoadContext&) {
     auto n = detail::numbers(j, 3, 4, "[r, g, b] or [r, g, b, a]");

@@ -4,6 +4,7 @@
 
 #include "app/content_build.h"
 #include "game/garage/vehicle_catalogue.h"
+#include "services/bundles/bundle.h"
 #include "support/test_support.h"
 
 using nlohmann::json;
@@ -82,4 +83,35 @@ TEST(ContentBuild, ExpandsPerVehicleListsAndRefusesBadContentWithoutWritingBundl
             std::string::npos)
       << errors[0];
   EXPECT_FALSE(fs::exists(out2 / "sceneBundle"));
+}
+
+TEST(ContentBuild, ATemplateListBecomesOneTemplatePerEntry) {
+  testing_support::TempDir dir;
+  namespace fs = std::filesystem;
+  auto content = dir.path() / "content";
+  fs::create_directories(content / "bundles" / "vehicles" / "templates");
+  json vehicles = json::array();
+  for (auto n : game::kVehicleNames) vehicles.push_back({{"name", std::string(n)}});
+  testing_support::writeFile(content / "vehicles.json", json{{"format", 1}, {"vehicles", vehicles}}.dump());
+  auto list = content / "bundles" / "vehicles" / "templates" / "Fleet.templates.in";
+  testing_support::writeFile(list, R"({"format": 1, "templates": [
+    {"$for": "vehicles", "$item": {"name": "${name}", "tag": "Player", "components": [{"type": "RigidBody"}]}}]})");
+  auto out = dir.path() / "out";
+  std::vector<std::string> errors;
+  ASSERT_TRUE(app::buildContent({content.string(), out.string()}, errors)) << errors.front();
+  auto read = services::Bundle::readFile((out / "vehiclesBundlePath").string());
+  ASSERT_TRUE(read.bundle) << read.error;
+  EXPECT_FALSE(read.bundle->read("templates/Fleet.templates"));
+  for (auto n : game::kVehicleNames) {
+    auto text = read.bundle->read("templates/" + std::string(n) + ".template");
+    ASSERT_TRUE(text) << n;
+    EXPECT_EQ(json::parse(*text)["root"]["name"], std::string(n));
+  }
+
+  // Two entries under one name would overwrite each other: refused.
+  testing_support::writeFile(list, R"({"format": 1, "templates": [{"name": "A"}, {"name": "A"}]})");
+  errors.clear();
+  EXPECT_FALSE(app::buildContent({content.string(), (dir.path() / "out2").string()}, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("every template needs a name of its own ('A')"), std::string::npos) << errors[0];
 }

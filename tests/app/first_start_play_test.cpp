@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/run_process.h"
 #include "support/test_support.h"
@@ -24,6 +25,8 @@ TEST(PlayFirstStart, EmptyDataDirectoryDownloadsTheBundlesAndReachesTheMenuAndAM
     expected += std::string("pref ") + stored[i] + " = file://" + builtBundle(kBuiltBundles[i].second) + "\n";
   expected += "label Canvas/MapName = Day\n";
   EXPECT_EQ(run.out, expected);
+  // The map's free-roam spawn places the stored vehicle from the vehicle bundle without a fault.
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   for (auto& [key, file] : kBuiltBundles)
     EXPECT_EQ(testing_support::readFile(data.path() / file), testing_support::readFile(builtBundle(file)))
         << file;

@@ -1,8 +1,50 @@
 #include "engine/reflection.h"
+#include "engine/world.h"
+#include "game/driving/car_camera_controller.h"
+#include "game/driving/car_spawner_old.h"
+#include "game/driving/global_lighting_manager.h"
+#include "game/driving/levels_activator.h"
+#include "game/driving/park_trigger.h"
+#include "game/driving/parking_collision.h"
+#include "game/driving/parking_level_script.h"
+#include "game/driving/parking_manager.h"
+#include "game/driving/parking_timer.h"
+#include "game/driving/prefs_loader.h"
+#include "game/driving/remote_prefab_loader.h"
+#include "game/driving/scene_map_loader.h"
+#include "game/driving/selected_vehicle_assigner.h"
+#include "game/driving/set_to_interpolate.h"
+#include "game/driving/trucks_assigner.h"
+#include "game/driving/ui_loader.h"
+#include "game/driving/veh_detector.h"
+#include "game/driving/vehicle_assigner.h"
 #include "game/game_classes.h"
 
 namespace game {
 
-void registerDrivingClasses(engine::ClassRegistry& /*r*/) {}
+void registerDrivingClasses(engine::ClassRegistry& r) {
+  r.add<SceneMapLoader>("SceneMapLoader");
+  r.add<LevelsActivator>("LevelsActivator");
+  r.add<VehDetector>("VehDetector");
+  r.add<PrefsLoader>("PrefsLoader");
+  r.add<CarSpawnerOld>("CarSpawnerOld");
+  r.add<VehicleAssigner>("VehicleAssigner");
+  r.add<SelectedVehicleAssigner>("SelectedVehicleAssigner");
+  r.add<RemotePrefabLoader>("RemotePrefabLoader");
+  r.add<VehSpawnerButton>("VehSpawnerButton");
+  r.add<TrucksAssigner>("TrucksAssigner");
+  r.add<SetToInterpolate>("SetToInterpolate");
+  r.add<GlobalLightingManager>("GlobalLightingManager");
+  r.add<UIloader>("UIloader");
+  r.add<VehicleTypeLoader>("VehicleTypeLoader");
+  r.add<ParkingManager>("ParkingManager");
+  r.add<ParkTrigger>("ParkTrigger");
+  r.add<ParkingLevelScript>("ParkingLevelScript");
+  r.add<ParkingCollision>("ParkingCollision");
+  r.add<GoForwardTrigger>("GoForwardTrigger");
+  r.add<ParkingTimer>("ParkingTimer");
+  r.add<CarCameraController>("CarCameraController");
+  r.add<SetBikeCamera>("SetBikeCamera");
+}
 
 }  // namespace game

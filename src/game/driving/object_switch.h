@@ -1,0 +1,12 @@
+#pragma once
+// Switches an editor-set object on or off. A map leaves out what it does not have (race scenery on a map
+// without races), so an empty reference is skipped rather than treated as a fault.
+#include "engine/scene_object.h"
+
+namespace game {
+
+inline void switchObject(const engine::Ref<engine::SceneObject>& object, bool on) {
+  if (engine::SceneObject* o = object.get()) o->setActive(on);
+}
+
+}  // namespace game

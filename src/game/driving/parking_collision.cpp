@@ -1,0 +1,25 @@
+#include "game/driving/parking_collision.h"
+
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "game/driving/object_switch.h"
+
+namespace game {
+
+void ParkingCollision::onVolumeEnter(engine::Collider& other) {
+  if (other.object().compareTag("Player")) switchObject(FailedUI, true);
+}
+
+void ParkingCollision::reflect(engine::ClassBuilder<ParkingCollision>& c) {
+  c.field("FailedUI", &ParkingCollision::FailedUI);
+}
+
+void GoForwardTrigger::onVolumeEnter(engine::Collider& other) {
+  if (other.object().compareTag("Player")) switchObject(GoForwardUI, true);
+}
+
+void GoForwardTrigger::reflect(engine::ClassBuilder<GoForwardTrigger>& c) {
+  c.field("GoForwardUI", &GoForwardTrigger::GoForwardUI);
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/driving/parking_manager.h"
+
+#include "engine/prefs.h"
+#include "engine/world.h"
+#include "game/driving/mission_progress.h"
+#include "game/driving/object_switch.h"
+#include "game/driving/park_trigger.h"
+
+namespace game {
+
+void ParkingManager::onStart() {
+  if (prefs().getInt("ParkingMode", 0) == 0) {
+    isCountingDown = false;
+    return;
+  }
+  switchObject(CarsContainer, false);
+  switchObject(TimerUI, true);
+  if (prefs().getInt(kParkingMissions.currentKey, 0) == 0) prefs().setInt(kParkingMissions.currentKey, 1);
+  CurrentLevel = prefs().getInt(kParkingMissions.currentKey, 1);
+  ActivateCurrentLevel();
+}
+
+void ParkingManager::ActivateCurrentLevel() {
+  std::string name = std::to_string(CurrentLevel);
+  engine::SceneObject* level = LevelsContainer->childNamed(name);
+  if (!level) {
+    log().error("Level " + name + " not found in LevelsContainer!");
+    return;
+  }
+  auto* bay = level->componentInChildren<ParkTrigger>(true);
+  if (!bay) {
+    // Without a bay the level could never end, nor could its time limit be known.
+    log().error("Level " + name + " has no parking bay!");
+    return;
+  }
+  switchObject(CurrentLevelObject, false);
+  CurrentLevelObject = level;
+  level->setActive(true);
+  targetTime = bay->CountdownTime;
+  isCountingDown = true;
+  log().info("Activated level: " + name);
+}
+
+void ParkingManager::onFrame() {
+  if (isCountingDown) {
+    targetTime -= time().deltaTime();
+    if (targetTime <= 0) {
+      isCountingDown = false;
+      targetTime = 0;
+      switchObject(FailedUI, true);
+    }
+  }
+  if (CountdownText) CountdownText->setText(countdownText(targetTime));
+  if (successUI && successUI->activeInHierarchy()) isCountingDown = false;
+  if (CurrentLevel == kParkingMissions.levels) switchObject(ContinueButton, false);
+}
+
+void ParkingManager::OnLevelCompleted() {
+  RewardPlayer();
+  CurrentLevel += 1;
+  prefs().setInt(kParkingMissions.currentKey, CurrentLevel);
+  switchObject(successUI, false);
+  ActivateCurrentLevel();
+}
+
+void ParkingManager::RewardPlayer() {
+  int reward = CalculateReward(CurrentLevel);
+  int total = prefs().getInt("Money", 0) + reward;
+  prefs().setInt("Money", total);
+  log().info("Player rewarded with " + std::to_string(reward) +
+             " money. Total money: " + std::to_string(total));
+}
+
+int ParkingManager::CalculateReward(int level) const {
+  return kParkingMissions.reward(level);
+}
+
+void ParkingManager::reflect(engine::ClassBuilder<ParkingManager>& c) {
+  c.field("CurrentLevel", &ParkingManager::CurrentLevel)
+      .field("CurrentLevelObject", &ParkingManager::CurrentLevelObject)
+      .field("LevelsContainer", &ParkingManager::LevelsContainer)
+      .field("successUI", &ParkingManager::successUI)
+      .field("ContinueButton", &ParkingManager::ContinueButton)
+      .field("CarsContainer", &ParkingManager::CarsContainer)
+      .field("FailedUI", &ParkingManager::FailedUI)
+      .field("targetTime", &ParkingManager::targetTime)
+      .field("CountdownText", &ParkingManager::CountdownText)
+      .field("isCountingDown", &ParkingManager::isCountingDown)
+      .field("TimerUI", &ParkingManager::TimerUI)
+      .method("OnLevelCompleted", &ParkingManager::OnLevelCompleted)
+      .method("ActivateCurrentLevel", &ParkingManager::ActivateCurrentLevel)
+      .method("RewardPlayer", &ParkingManager::RewardPlayer);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// In the scene opened before a map: opens the map the player chose in the menu ("MapSelected").
+#include "engine/reflection.h"
+
+namespace game {
+
+class SceneMapLoader : public engine::Behaviour {
+ public:
+  void onStart() override;
+  static void reflect(engine::ClassBuilder<SceneMapLoader>& c);
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/driving/vehicle_assigner.h"
+
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+namespace game {
+
+const engine::Template* VehicleAssigner::carTemplate(int index, const std::string& user) const {
+  if (index >= 0 && static_cast<size_t>(index) < Cars.size() && Cars[static_cast<size_t>(index)])
+    return Cars[static_cast<size_t>(index)].get();
+  log().error(user + " on '" + object().name() + "' has no vehicle template for vehicle index " +
+              std::to_string(index) + ".");
+  return nullptr;
+}
+
+void VehicleAssigner::onStart() {
+  const engine::Template* t = carTemplate(prefs().getInt("CarSelected", 0), "VehicleAssigner");
+  if (!t) return;
+  engine::SceneObject* copy = world().instantiate(*t, &object());
+  currentActiveCar = copy->componentInChildren<engine::VehicleController>(true);
+  if (DashController) DashController->setVehicle(currentActiveCar.get());
+}
+
+void VehicleAssigner::reflect(engine::ClassBuilder<VehicleAssigner>& c) {
+  c.field("VehicleChanger", &VehicleAssigner::VehicleChanger)
+      .field("DashController", &VehicleAssigner::DashController)
+      .field("currentActiveCar", &VehicleAssigner::currentActiveCar)
+      .field("Cars", &VehicleAssigner::Cars);
+}
+
+}  // namespace game
