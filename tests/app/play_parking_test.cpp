@@ -16,8 +16,6 @@ TEST(PlayParking, DrivingIntoTheFirstBayPaysItsRewardOnContinue) {
     engine::Log log;
     engine::Prefs prepared(log, data.path() / "prefs");
     prepared.setInt("Money", 1000);
-    prepared.setInt("ParkingMode", 1);
-    prepared.setInt("CurrentParkingLevel", 1);
     ASSERT_TRUE(prepared.flush());
   }
   auto run = apptest::runCitydrive(

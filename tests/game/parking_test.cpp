@@ -5,7 +5,7 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
-#include "game/driving/mission_progress.h"
+#include "game/progress/mission_progress.h"
 #include "game/driving/park_trigger.h"
 #include "game/driving/parking_manager.h"
 #include "game/driving/parking_timer.h"

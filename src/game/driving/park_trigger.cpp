@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/driving/mission_progress.h"
+#include "game/progress/mission_progress.h"
 #include "game/driving/object_switch.h"
 #include "game/driving/parking_manager.h"
 
@@ -52,7 +52,7 @@ void ParkTrigger::OnParkingSuccess() {
   switchObject(GoForwardUI, false);
   int level = parkingManager->CurrentLevel;
   if (rewardText) rewardText->setText("+ " + std::to_string(parkingManager->CalculateReward(level)) + "$");
-  kParkingMissions.raiseReached(prefs(), level);
+  kParkingProgress.raise(prefs(), level);
 }
 
 void ParkTrigger::reflect(engine::ClassBuilder<ParkTrigger>& c) {

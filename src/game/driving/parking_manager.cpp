@@ -2,7 +2,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/driving/mission_progress.h"
+#include "game/progress/mission_progress.h"
 #include "game/driving/object_switch.h"
 #include "game/driving/park_trigger.h"
 
@@ -15,8 +15,8 @@ void ParkingManager::onStart() {
   }
   switchObject(CarsContainer, false);
   switchObject(TimerUI, true);
-  if (prefs().getInt(kParkingMissions.currentKey, 0) == 0) prefs().setInt(kParkingMissions.currentKey, 1);
-  CurrentLevel = prefs().getInt(kParkingMissions.currentKey, 1);
+  if (prefs().getInt(kParkingProgress.currentKey, 0) == 0) prefs().setInt(kParkingProgress.currentKey, 1);
+  CurrentLevel = prefs().getInt(kParkingProgress.currentKey, 1);
   ActivateCurrentLevel();
 }
 
@@ -52,13 +52,13 @@ void ParkingManager::onFrame() {
   }
   if (CountdownText) CountdownText->setText(countdownText(targetTime));
   if (successUI && successUI->activeInHierarchy()) isCountingDown = false;
-  if (CurrentLevel == kParkingMissions.levels) switchObject(ContinueButton, false);
+  if (CurrentLevel == kParkingProgress.levels) switchObject(ContinueButton, false);
 }
 
 void ParkingManager::OnLevelCompleted() {
   RewardPlayer();
   CurrentLevel += 1;
-  prefs().setInt(kParkingMissions.currentKey, CurrentLevel);
+  prefs().setInt(kParkingProgress.currentKey, CurrentLevel);
   switchObject(successUI, false);
   ActivateCurrentLevel();
 }
@@ -72,7 +72,7 @@ void ParkingManager::RewardPlayer() {
 }
 
 int ParkingManager::CalculateReward(int level) const {
-  return kParkingMissions.reward(level);
+  return kParkingProgress.reward(level);
 }
 
 void ParkingManager::reflect(engine::ClassBuilder<ParkingManager>& c) {

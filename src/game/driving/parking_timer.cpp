@@ -4,7 +4,7 @@
 
 #include "engine/world.h"
 
-#include "game/driving/mission_progress.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 

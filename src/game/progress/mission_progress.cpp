@@ -1,9 +1,11 @@
 #include "game/progress/mission_progress.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/prefs.h"
+#include "engine/text_format.h"
 
 namespace game {
 
@@ -18,6 +20,13 @@ bool MissionProgress::raise(engine::Prefs& prefs, int level) const {
   prefs.setInt(reachedKey, next);
   prefs.flush();
   return true;
+}
+
+std::string countdownText(float seconds) {
+  float t = seconds > 0 ? seconds : 0;
+  auto minutes = static_cast<int>(std::floor(t / 60));
+  auto secs = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+  return engine::formatText("{0:00}:{1:00}", {minutes, secs});
 }
 
 }  // namespace game
