@@ -1,0 +1,78 @@
+#pragma once
+// What the start-up screen and the map loading screen share: the four bundle addresses, the scene list, the
+// loading screen's panel, bars and labels, the opened bundles and their paths, and the bundle sequence that
+// runs on them when the screen starts. Each screen adds its own parts and says how its sequence ends.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reflection.h"
+#include "engine/ui.h"
+#include "game/content/bundle_sequence.h"
+
+namespace game {
+
+class BundleDownloadScreen : public engine::Behaviour {
+ public:
+  std::string builtInDataURL;
+  std::string sceneBundleURL;
+  std::string shadersBundleURL;
+  std::string vehiclesBundleURL;
+  std::vector<std::string> sceneNames;
+  std::vector<engine::Ref<engine::Button>> loadSceneButtons;
+  engine::Ref<engine::SceneObject> loadingScreen;
+  engine::Ref<engine::Slider> loadingBar;
+  engine::Ref<engine::Slider> downloadBar;
+  engine::Ref<engine::Label> loadingText;
+  engine::Ref<engine::Label> downloadPercentageText;
+
+  std::shared_ptr<services::BundleHandle> loadedBuiltInDataBundle;
+  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
+  std::shared_ptr<services::BundleHandle> loadedShadersBundle;
+  std::shared_ptr<services::BundleHandle> loadedVehiclesBundle;
+  std::string builtInDataPath;
+  std::string sceneBundlePath;
+  std::string shadersBundlePath;
+  std::string vehiclesBundlePath;
+
+  BundleDownloadScreen(const BundleDownloadScreen&) = delete;
+  BundleDownloadScreen& operator=(const BundleDownloadScreen&) = delete;
+
+  void onStart() override { sequence_.start(); }
+
+  // Calls onComplete (if any) once, after a successful read only.
+  void SetURLsFromCloud(std::function<void()> onComplete) {
+    sequence_.SetURLsFromCloud(std::move(onComplete));
+  }
+  void CheckAndUpdateBundles() { sequence_.CheckAndUpdateBundles(); }
+  void OnLoadSceneButtonPressed(int sceneIndex) { sequence_.OnLoadSceneButtonPressed(sceneIndex); }
+
+ protected:
+  // `own` holds the parts only this screen has (the counter, the banner) and how the sequence ends.
+  BundleDownloadScreen(std::vector<std::string> defaultSceneNames, BundleSequence::Parts own);
+
+  // The fields and methods every bundle download screen has, for the screens' reflect().
+  template <class C>
+  static void reflectShared(engine::ClassBuilder<C>& c) {
+    c.field("builtInDataURL", &BundleDownloadScreen::builtInDataURL)
+        .field("sceneBundleURL", &BundleDownloadScreen::sceneBundleURL)
+        .field("shadersBundleURL", &BundleDownloadScreen::shadersBundleURL)
+        .field("vehiclesBundleURL", &BundleDownloadScreen::vehiclesBundleURL)
+        .field("sceneNames", &BundleDownloadScreen::sceneNames)
+        .field("loadSceneButtons", &BundleDownloadScreen::loadSceneButtons)
+        .field("loadingScreen", &BundleDownloadScreen::loadingScreen)
+        .field("loadingBar", &BundleDownloadScreen::loadingBar)
+        .field("downloadBar", &BundleDownloadScreen::downloadBar)
+        .field("loadingText", &BundleDownloadScreen::loadingText)
+        .field("downloadPercentageText", &BundleDownloadScreen::downloadPercentageText)
+        .method("CheckAndUpdateBundles", &BundleDownloadScreen::CheckAndUpdateBundles)
+        .method("OnLoadSceneButtonPressed", &BundleDownloadScreen::OnLoadSceneButtonPressed);
+  }
+
+ private:
+  BundleSequence::Parts withShared(BundleSequence::Parts own);
+
+  BundleSequence sequence_;
+};
+
+}  // namespace game
