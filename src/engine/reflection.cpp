@@ -71,6 +71,14 @@ std::vector<float> numbers(const nlohmann::json& j, size_t minCount, size_t maxC
   return out;
 }
 
+SceneObject* referencedObject(const nlohmann::json& j, LoadContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return nullptr;
+  if (!j.is_string()) expected("an object path", j);
+  SceneObject* o = ctx.findObject(j.get<std::string>());
+  if (!o) throw LoadError("no object at path '" + j.get<std::string>() + "'");
+  return o;
+}
+
 EventBinding loadBinding(const nlohmann::json& j, LoadContext& ctx, ArgKind valueKind) {
   if (!j.is_object()) expected("a binding {target, component, method}", j);
   for (auto it = j.begin(); it != j.end(); ++it)

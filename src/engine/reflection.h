@@ -218,17 +218,15 @@ struct FieldTraits<Rect> {
   static void remap(Rect&, const Remap&) {}
 };
 
+namespace detail {
+// The object a reference field names by path; nullptr for null or an empty path (a reference left unset).
+SceneObject* referencedObject(const nlohmann::json& j, LoadContext& ctx);
+}  // namespace detail
+
 template <>
 struct FieldTraits<Ref<SceneObject>> {
   static void load(Ref<SceneObject>& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      v = nullptr;
-      return;
-    }
-    if (!j.is_string()) detail::expected("an object path", j);
-    SceneObject* o = ctx.findObject(j.get<std::string>());
-    if (!o) throw LoadError("no object at path '" + j.get<std::string>() + "'");
-    v = o;
+    v = detail::referencedObject(j, ctx);
   }
   static void remap(Ref<SceneObject>& v, const Remap& m) {
     if (v.rawPointer() && v) v = m.object(v.get());
@@ -238,13 +236,11 @@ struct FieldTraits<Ref<SceneObject>> {
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    SceneObject* o = detail::referencedObject(j, ctx);
+    if (!o) {
       v = nullptr;
       return;
     }
-    if (!j.is_string()) detail::expected("an object path", j);
-    SceneObject* o = ctx.findObject(j.get<std::string>());
-    if (!o) throw LoadError("no object at path '" + j.get<std::string>() + "'");
     T* c = o->component<T>();
     if (!c)
       throw LoadError("the object at '" + j.get<std::string>() + "' has no component of the field's type");
