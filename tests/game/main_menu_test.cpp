@@ -11,6 +11,8 @@
 
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "game/ads/interstitial_ads.h"
+#include "game/ads/rewarded_ads.h"
 #include "game/game_fixture.h"
 #include "game/garage/load_scene_by_name.h"
 #include "services/ads/fake_ad_service.h"
@@ -31,13 +33,22 @@ std::string menuScene(const MenuSceneOptions& o = {}) {
   if (o.settings) {
     menu["PostProccessingObject"] = "PostProcessing";
     menu["PostPToggle"] = "Canvas/Effects";
+    menu["rewardedAds"] = "Adverts";
+    menu["interstitialAds"] = "Adverts";
   }
-  json objects = {
-      {{"name", "Menu"}, {"components", {menu, {{"type", "LoadSceneByName"}}}}},
-      {{"name", "PostProcessing"}, {"active", o.postProcessingActive}},
-      {{"name", "Canvas"},
-       {"components", {{{"type", "Canvas"}}}},
-       {"children", {{{"name", "Effects"}, {"components", {{{"type", "Toggle"}, {"isOn", o.toggleOn}}}}}}}}};
+  json canvas = {{{"name", "Effects"}, {"components", {{{"type", "Toggle"}, {"isOn", o.toggleOn}}}}}};
+  json objects = {{{"name", "Menu"}, {"components", {menu, {{"type", "LoadSceneByName"}}}}},
+                  {{"name", "PostProcessing"}, {"active", o.postProcessingActive}}};
+  if (o.settings) {
+    canvas.push_back({{"name", "WatchAd"}, {"components", {{{"type", "Button"}}}}});
+    canvas.push_back({{"name", "Cooldown"}, {"active", false}, {"components", {{{"type", "Label"}}}}});
+    objects.push_back(
+        {{"name", "Adverts"},
+         {"components",
+          {{{"type", "RewardedAds"}, {"adButton", "Canvas/WatchAd"}, {"cooldownText", "Canvas/Cooldown"}},
+           {{"type", "InterstitialAds"}}}}});
+  }
+  objects.push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", canvas}});
   return json{{"format", 1}, {"objects", objects}}.dump();
 }
 
@@ -56,6 +67,12 @@ struct Menu {
     w.open("MainMenu", menuScene(o));
   }
   game::MainMenu& menu() { return *w->findByPath("Menu")->component<game::MainMenu>(); }
+  const std::shared_ptr<services::InterstitialAd>& interstitial() {
+    return w->findByPath("Adverts")->component<game::InterstitialAds>()->interstitialAd();
+  }
+  const std::shared_ptr<services::RewardedAd>& rewarded() {
+    return w->findByPath("Adverts")->component<game::RewardedAds>()->rewardedAd();
+  }
   engine::Toggle& toggle() { return *w->findByPath("Canvas/Effects")->component<engine::Toggle>(); }
   bool postProcessingShown() { return w->findByPath("PostProcessing")->activeSelf(); }
   void frame() { w->step(kFrame); }
@@ -84,7 +101,7 @@ void expectDriveCleared(engine::Prefs& p) {
   EXPECT_EQ(p.getInt("CurrentParkingLevel"), 4) << "the chosen level stays stored";
 }
 
-TEST(MainMenu, StartClearsThePreviousDriveAndPreloadsBothAdvertsOnTheMainThread) {
+TEST(MainMenu, StartClearsThePreviousDriveAndHasBothAdvertComponentsLoad) {
   using Delivery = services::FakeAdService::Delivery;
   struct Case {
     const char* name;
@@ -98,13 +115,17 @@ TEST(MainMenu, StartClearsThePreviousDriveAndPreloadsBothAdvertsOnTheMainThread)
       {"no interstitial", Delivery::Synchronous, false, true},
       {"no rewarded advert", Delivery::Worker, true, false},
   };
+  const std::string rewardedLoaded =
+      "I Rewarded ad loaded with response : Fake rewarded response for unit 'citydrive-rewarded'.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Menu m(storePreviousDrive, {}, c.delivery);
     expectDriveCleared(m.w.prefs());
+    // The menu's preloads, then the rewarded component's own load at its start.
     EXPECT_EQ(m.lines(),
-              (std::vector<std::string>{"I Loading the rewarded ad.", "I Loading the interstitial ad."}));
-    ASSERT_EQ(m.ads.pendingLoads(), 2u);
+              (std::vector<std::string>{"I Loading the rewarded ad.", "I Loading the interstitial ad.",
+                                        "I Loading the rewarded ad."}));
+    ASSERT_EQ(m.ads.pendingLoads(), 3u);
 
     m.ads.setFill("citydrive-interstitial", c.interstitialFills);
     m.ads.setFill("citydrive-rewarded", c.rewardedFills);
@@ -112,29 +133,28 @@ TEST(MainMenu, StartClearsThePreviousDriveAndPreloadsBothAdvertsOnTheMainThread)
     m.ads.completeLoads();
     m.ads.waitIdle();
     EXPECT_EQ(m.lines(), std::vector<std::string>{}) << "game state is touched on the main thread only";
-    EXPECT_FALSE(m.menu().preloadedInterstitial());
+    EXPECT_FALSE(m.interstitial());
     m.frame();
 
     std::vector<std::string> expected;
-    if (c.rewardedFills)
-      expected.push_back(
-          "I Rewarded ad loaded with response : Fake rewarded response for unit 'citydrive-rewarded'.");
-    else
-      expected.push_back("E Rewarded ad failed to load an ad with error : No fill.");
+    const std::string rewardedLine =
+        c.rewardedFills ? rewardedLoaded : "E Rewarded ad failed to load an ad with error : No fill.";
+    expected.push_back(rewardedLine);
     if (c.interstitialFills)
       expected.push_back(
           "I Interstitial ad loaded with response : Fake interstitial response for unit "
           "'citydrive-interstitial'.");
     else
       expected.push_back("E interstitial ad failed to load an ad with error : No fill.");
+    expected.push_back(rewardedLine);
     EXPECT_EQ(m.lines(), expected);
-    ASSERT_EQ(static_cast<bool>(m.menu().preloadedInterstitial()), c.interstitialFills);
-    ASSERT_EQ(static_cast<bool>(m.menu().preloadedRewarded()), c.rewardedFills);
+    ASSERT_EQ(static_cast<bool>(m.interstitial()), c.interstitialFills);
+    ASSERT_EQ(static_cast<bool>(m.rewarded()), c.rewardedFills);
     if (c.interstitialFills) {
-      EXPECT_EQ(m.menu().preloadedInterstitial()->fullScreenAd()->unitId(), "citydrive-interstitial");
+      EXPECT_EQ(m.interstitial()->fullScreenAd()->unitId(), "citydrive-interstitial");
     }
     if (c.rewardedFills) {
-      EXPECT_EQ(m.menu().preloadedRewarded()->fullScreenAd()->unitId(), "citydrive-rewarded");
+      EXPECT_EQ(m.rewarded()->fullScreenAd()->unitId(), "citydrive-rewarded");
     }
   }
 }
@@ -143,7 +163,7 @@ TEST(MainMenu, OpeningTheMenuAgainRepeatsTheStartAndDropsAdvertsThatArriveTooLat
   Menu m;
   m.ads.completeLoads();
   m.frame();
-  auto firstInterstitial = m.menu().preloadedInterstitial();
+  auto firstInterstitial = m.interstitial();
   ASSERT_TRUE(firstInterstitial);
 
   // A second visit whose adverts are still on their way when a third visit replaces it.
@@ -156,23 +176,24 @@ TEST(MainMenu, OpeningTheMenuAgainRepeatsTheStartAndDropsAdvertsThatArriveTooLat
     expectDriveCleared(m.w.prefs());
   }
   EXPECT_TRUE(firstInterstitial->fullScreenAd()->destroyed()) << "the menu that held it has gone";
-  EXPECT_EQ(m.ads.pendingLoads(), 4u);
+  EXPECT_EQ(m.ads.pendingLoads(), 6u);
   m.w->log().clear();
   m.ads.completeLoads();
   m.frame();
-  EXPECT_EQ(m.lines().size(), 4u);
-  ASSERT_TRUE(m.menu().preloadedInterstitial());
-  ASSERT_TRUE(m.menu().preloadedRewarded());
-  EXPECT_FALSE(m.menu().preloadedInterstitial()->fullScreenAd()->destroyed());
+  EXPECT_EQ(m.lines().size(), 6u);
+  ASSERT_TRUE(m.interstitial());
+  ASSERT_TRUE(m.rewarded());
+  EXPECT_FALSE(m.interstitial()->fullScreenAd()->destroyed());
+  EXPECT_FALSE(m.rewarded()->fullScreenAd()->destroyed());
 }
 
 TEST(MainMenu, MissingSettingsAndServiceAreReportedAndTheDriveIsStillCleared) {
   Menu m(storePreviousDrive, {.settings = false}, services::FakeAdService::Delivery::Synchronous, false);
   expectDriveCleared(m.w.prefs());
-  EXPECT_EQ(m.lines(),
-            (std::vector<std::string>{"E MainMenu on 'Menu' has no PostPToggle set.",
-                                      "E MainMenu on 'Menu' has no PostProccessingObject set.",
-                                      "W No advertising service: the adverts are not preloaded."}));
+  EXPECT_EQ(m.lines(), (std::vector<std::string>{"E MainMenu on 'Menu' has no PostPToggle set.",
+                                                 "E MainMenu on 'Menu' has no PostProccessingObject set.",
+                                                 "E MainMenu on 'Menu' has no rewardedAds set.",
+                                                 "E MainMenu on 'Menu' has no interstitialAds set."}));
   m.w->log().clear();
   m.menu().PostProcessingChange(false);
   EXPECT_EQ(m.w.prefs().getInt("PostProcessing", -1), 0);

@@ -1,70 +1,17 @@
 #include "game/garage/main_menu.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <optional>
-
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/world.h"
-#include "services/ads/ad_service.h"
+#include "game/progress/balance.h"
 
 namespace game {
-
-namespace {
-
-// What a preload writes to the log; the same sentences as the advert components' own loads.
-struct AdvertTexts {
-  const char* loading;
-  const char* loaded;
-  const char* failed;
-};
-
-constexpr AdvertTexts kInterstitialTexts{
-    "Loading the interstitial ad.",
-    "Interstitial ad loaded with response : ", "interstitial ad failed to load an ad with error : "};
-constexpr AdvertTexts kRewardedTexts{"Loading the rewarded ad.", "Rewarded ad loaded with response : ",
-                                     "Rewarded ad failed to load an ad with error : "};
-
-// Starts one load through `request`. The answer comes on the advertising service's thread and is handed to
-// the main thread, where it is logged and, while the menu still exists, given to `keep`; an advert that
-// arrives after the menu has gone is destroyed, since nothing could show it. Holding the world by reference
-// is safe: the services stop delivering before the world goes.
-template <class Ad, class Request, class Keep>
-void preload(MainMenu& menu, const AdvertTexts& texts, Request request, Keep keep) {
-  engine::World& world = menu.world();
-  world.log().info(texts.loading);
-  engine::Ref<MainMenu> self(&menu);
-  request([&world, self, texts, keep](std::shared_ptr<Ad> ad, std::optional<services::AdError> error) {
-    world.mainThread().post([&world, self, texts, keep, ad = std::move(ad), error = std::move(error)] {
-      if (!ad || error) {
-        world.log().error(std::string(texts.failed) + (error ? error->message : "no advert came back"));
-        if (ad) ad->destroy();
-        return;
-      }
-      world.log().info(texts.loaded + ad->responseInfo());
-      if (self)
-        keep(*self, ad);
-      else
-        ad->destroy();
-    });
-  });
-}
-
-template <class Ad>
-void replace(std::shared_ptr<Ad>& slot, std::shared_ptr<Ad> ad) {
-  if (slot) slot->destroy();
-  slot = std::move(ad);
-}
-
-}  // namespace
 
 void MainMenu::reflect(engine::ClassBuilder<MainMenu>& c) {
   c.field("PostProccessingObject", &MainMenu::PostProccessingObject)
       .field("PostPToggle", &MainMenu::PostPToggle)
-      .field("_interstitialAdUnitId", &MainMenu::_interstitialAdUnitId)
-      .field("_rewardedAdUnitId", &MainMenu::_rewardedAdUnitId)
+      .field("rewardedAds", &MainMenu::rewardedAds)
+      .field("interstitialAds", &MainMenu::interstitialAds)
       .method("ChooseMap0", &MainMenu::ChooseMap0)
       .method("ChooseMap1", &MainMenu::ChooseMap1)
       .method("ChooseMap2", &MainMenu::ChooseMap2)
@@ -112,10 +59,6 @@ void MainMenu::onStart() {
 
 void MainMenu::onDestroyed() {
   if (PostPToggle) PostPToggle->onValueChanged.remove(toggleListener_);
-  if (interstitial_) interstitial_->destroy();
-  if (rewarded_) rewarded_->destroy();
-  interstitial_.reset();
-  rewarded_.reset();
 }
 
 void MainMenu::ChooseMap0() {
@@ -159,10 +102,7 @@ void MainMenu::DisableTransportMode() {
 }
 
 void MainMenu::AddMoney() {
-  // A balance at the top of the range stays there instead of wrapping to a debt.
-  int64_t balance = static_cast<int64_t>(prefs().getInt("Money", 0)) + 1000;
-  prefs().setInt("Money",
-                 static_cast<int32_t>(std::min<int64_t>(balance, std::numeric_limits<int32_t>::max())));
+  addToBalance(prefs(), 1000);
 }
 
 void MainMenu::PostProcessingChange(bool isOn) {
@@ -189,25 +129,15 @@ void MainMenu::showPostProcessing(bool on) {
 }
 
 void MainMenu::preloadAdverts() {
-  auto* ads = world().service<services::AdService>();
-  if (!ads) {
-    log().warning("No advertising service: the adverts are not preloaded.");
-    return;
-  }
-  preload<services::RewardedAd>(
-      *this, kRewardedTexts,
-      [ads, unit = _rewardedAdUnitId](services::RewardedLoadCallback done) { ads->loadRewarded(unit, done); },
-      [](MainMenu& menu, std::shared_ptr<services::RewardedAd> ad) {
-        replace(menu.rewarded_, std::move(ad));
-      });
-  preload<services::InterstitialAd>(
-      *this, kInterstitialTexts,
-      [ads, unit = _interstitialAdUnitId](services::InterstitialLoadCallback done) {
-        ads->loadInterstitial(unit, done);
-      },
-      [](MainMenu& menu, std::shared_ptr<services::InterstitialAd> ad) {
-        replace(menu.interstitial_, std::move(ad));
-      });
+  // Each component reports its own outcome; a missing one only skips its preload.
+  if (rewardedAds)
+    rewardedAds->LoadRewardedAd();
+  else
+    log().error("MainMenu on '" + object().path() + "' has no rewardedAds set.");
+  if (interstitialAds)
+    interstitialAds->LoadInterstitialAd();
+  else
+    log().error("MainMenu on '" + object().path() + "' has no interstitialAds set.");
 }
 
 }  // namespace game
