@@ -5,7 +5,7 @@
 #include "engine/physics.h"
 #include "engine/vehicle_changer.h"
 #include "engine/world.h"
-#include "game/driving/object_switch.h"
+#include "game/object_switch.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/driving/object_switch.h"
+#include "game/object_switch.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "game/progress/mission_progress.h"
-#include "game/driving/object_switch.h"
+#include "game/object_switch.h"
 #include "game/driving/parking_manager.h"
 
 namespace game {

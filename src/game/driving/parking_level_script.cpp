@@ -1,7 +1,7 @@
 #include "game/driving/parking_level_script.h"
 
 #include "engine/world.h"
-#include "game/driving/object_switch.h"
+#include "game/object_switch.h"
 #include "game/driving/vehicle_assigner.h"
 
 namespace game {

@@ -2,9 +2,10 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/progress/mission_progress.h"
-#include "game/driving/object_switch.h"
 #include "game/driving/park_trigger.h"
+#include "game/object_switch.h"
+#include "game/progress/balance.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 
@@ -65,8 +66,7 @@ void ParkingManager::OnLevelCompleted() {
 
 void ParkingManager::RewardPlayer() {
   int reward = CalculateReward(CurrentLevel);
-  int total = prefs().getInt("Money", 0) + reward;
-  prefs().setInt("Money", total);
+  int total = addToBalance(prefs(), reward);
   log().info("Player rewarded with " + std::to_string(reward) +
              " money. Total money: " + std::to_string(total));
 }

@@ -2,7 +2,8 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/driving/object_switch.h"
+#include "game/object_switch.h"
+#include "game/progress/balance.h"
 
 namespace game {
 
@@ -28,8 +29,7 @@ void PrefsLoader::GetReward() {
   constexpr int kRewards[] = {1000, 2500, 5000};
   if (Difficulty >= 0 && Difficulty < static_cast<int>(std::size(kRewards))) {
     // Added to what the store holds now: the copy read at start misses anything earned since.
-    Money = prefs().getInt("Money", 0) + kRewards[Difficulty];
-    prefs().setInt("Money", Money);
+    Money = addToBalance(prefs(), kRewards[Difficulty]);
   }
   world().loadSceneAsync("MainMenu");
 }

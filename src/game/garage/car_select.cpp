@@ -4,16 +4,11 @@
 
 #include "engine/prefs.h"
 #include "game/garage/button_alpha_maxxer.h"
+#include "game/object_switch.h"
 
 namespace game {
 
-namespace {
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool on) {
-  if (object) object->setActive(on);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CarSelect::reflect(engine::ClassBuilder<CarSelect>& c) {
   c.field("TransportLevelsUI", &CarSelect::TransportLevelsUI)
@@ -81,8 +76,8 @@ void CarSelect::CompleteTransportLevel(int TransportlevelNumber) {
 void CarSelect::showLevels(std::string_view modeKey, const engine::Ref<engine::SceneObject>& levels,
                            bool on) {
   prefs().setInt(modeKey, on ? 1 : 0);
-  setActive(levels, on);
-  setActive(PlayModesUI, !on);
+  switchObject(levels, on);
+  switchObject(PlayModesUI, !on);
 }
 
 void CarSelect::enableReached(const std::vector<engine::Ref<engine::Button>>& buttons, int reached,

@@ -5,6 +5,7 @@
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "game/garage/vehicle_catalogue.h"
+#include "game/object_switch.h"
 
 namespace game {
 
@@ -16,10 +17,6 @@ std::string priceText(int price) {
 
 void setText(const engine::Ref<engine::Label>& label, std::string text) {
   if (label) label->setText(std::move(text));
-}
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool on) {
-  if (object) object->setActive(on);
 }
 
 void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
@@ -84,13 +81,13 @@ void CarSelector::onFrame() {
     if (owned == 1) {
       setText(Locked, "Owned");
       setText(CarPrice, "");
-      setActive(Select, true);
-      setActive(Buy, false);
+      switchObject(Select, true);
+      switchObject(Buy, false);
     } else if (owned == 0) {
       setText(Locked, "Locked");
       setText(CarPrice, priceText(car[static_cast<size_t>(CarSelected)].price));
-      setActive(Buy, true);
-      setActive(Select, false);
+      switchObject(Buy, true);
+      switchObject(Select, false);
     }
   }
   if (inCatalogue(CarSelected)) setText(CarName, car[static_cast<size_t>(CarSelected)].name);
@@ -135,7 +132,7 @@ void CarSelector::BuyFunc() {
   if (!inCatalogue(CarSelected)) return;
   Cars& entry = car[static_cast<size_t>(CarSelected)];
   if (Money < entry.price) {
-    setActive(NotMoney, true);
+    switchObject(NotMoney, true);
     return;
   }
   Money -= entry.price;
@@ -145,8 +142,8 @@ void CarSelector::BuyFunc() {
   // One flush for both keys: a process killed now keeps either the old balance or the new one with the
   // vehicle.
   prefs().flush();
-  setActive(Buy, false);
-  setActive(Select, true);
+  switchObject(Buy, false);
+  switchObject(Select, true);
 }
 
 void CarSelector::SelectFunc() {
@@ -170,8 +167,8 @@ int CarSelector::storedSelection() const {
 }
 
 void CarSelector::showOnly(int index) {
-  for (Cars& entry : car) setActive(entry.carObj, false);
-  if (inCatalogue(index)) setActive(car[static_cast<size_t>(index)].carObj, true);
+  for (Cars& entry : car) switchObject(entry.carObj, false);
+  if (inCatalogue(index)) switchObject(car[static_cast<size_t>(index)].carObj, true);
 }
 
 }  // namespace game
