@@ -39,12 +39,11 @@ constexpr auto kPatience = 5s;
 // What arrived from a service, with the thread it arrived on.
 class Recorder {
  public:
+  // Notifies under the lock: a waiter that returns may destroy the recorder at once.
   void add(std::string entry) {
-    {
-      std::lock_guard lock(mutex_);
-      entries_.push_back(std::move(entry));
-      threads_.push_back(std::this_thread::get_id());
-    }
+    std::lock_guard lock(mutex_);
+    entries_.push_back(std::move(entry));
+    threads_.push_back(std::this_thread::get_id());
     changed_.notify_all();
   }
 
@@ -225,8 +224,8 @@ TEST(SimulatedAdNetwork, SameSeedGivesSameFillSequence) {
 }
 
 TEST(SimulatedAdNetwork, InitializeReportsReadyOnItsOwnThread) {
-  SimulatedAdNetwork network(quickSettings());
   std::promise<std::pair<bool, std::thread::id>> done;
+  SimulatedAdNetwork network(quickSettings());
   network.initialize([&](const services::InitStatus& s) {
     done.set_value({s.ready, std::this_thread::get_id()});
   });
@@ -336,8 +335,8 @@ TEST(SimulatedAdNetwork, HeadlessShowPlaysInOrderAndClosesItself) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(services::fullScreenKindName(c.kind));
-    SimulatedAdNetwork network(quickSettings());
     Recorder rec;
+    SimulatedAdNetwork network(quickSettings());
     std::shared_ptr<services::FullScreenAd> ad;
     if (c.kind == FullScreenKind::Interstitial) {
       auto loaded = load<InterstitialAd>(network, network.settings().interstitialUnitId);
@@ -390,11 +389,11 @@ TEST(SimulatedAdNetwork, RewardOnlyWhenWatchedToTheEnd) {
     SCOPED_TRACE(c.name);
     auto settings = quickSettings();
     settings.fullScreenDuration = c.duration;
+    Recorder rec;
     SimulatedAdNetwork network(settings);
     network.setFrontEndAttached(true);
     auto loaded = load<RewardedAd>(network, settings.rewardedUnitId);
     ASSERT_TRUE(loaded.ad);
-    Recorder rec;
     watch(loaded.ad->events(), rec);
     loaded.ad->show(rec.rewardHandler());
     ASSERT_TRUE(rec.waitFor("opened"));
@@ -436,18 +435,18 @@ TEST(SimulatedAdNetwork, ShowWhenItCannotShowFailsToOpen) {
     SCOPED_TRACE(c.name);
     auto settings = quickSettings();
     settings.fullScreenDuration = 10s;
+    Recorder rec;
+    Recorder againRec;
     SimulatedAdNetwork network(settings);
     network.setFrontEndAttached(true);
     auto first = load<InterstitialAd>(network, settings.interstitialUnitId);
     auto second = load<InterstitialAd>(network, settings.interstitialUnitId);
     ASSERT_TRUE(first.ad && second.ad);
-    Recorder rec;
     watch(first.ad->events(), rec);
     first.ad->show();
     ASSERT_TRUE(rec.waitFor("opened"));
 
     auto& again = c.secondAdvert ? second.ad : first.ad;
-    Recorder againRec;
     watch(again->events(), againRec);
     EXPECT_FALSE(again->canShow());
     again->show();
@@ -465,10 +464,10 @@ TEST(SimulatedAdNetwork, DestroyedAdvertsDeliverNothingMore) {
   for (const auto& c :
        std::vector<Case>{{"destroyed by the game", false}, {"destroyed by its handler", true}}) {
     SCOPED_TRACE(c.name);
+    Recorder rec;
     SimulatedAdNetwork network(quickSettings());
     auto loaded = load<RewardedAd>(network, network.settings().rewardedUnitId);
     ASSERT_TRUE(loaded.ad);
-    Recorder rec;
     watch(loaded.ad->events(), rec);
     auto ad = loaded.ad;
     if (c.destroyFromOwnHandler) {
@@ -587,12 +586,13 @@ TEST(FakeAdService, LoadsWaitForTheTestAndFollowTheScript) {
 }
 
 TEST(FakeAdService, TestCallsPlayTheAdvertOnShow) {
+  Recorder rec;
+  Recorder interRec;
   FakeAdService fake;
   std::shared_ptr<RewardedAd> ad;
   fake.loadRewarded("reward", [&](auto loaded, auto) { ad = loaded; });
   fake.completeLoads();
   ASSERT_TRUE(ad);
-  Recorder rec;
   watch(ad->events(), rec);
 
   EXPECT_FALSE(fake.open()) << "nothing on show yet";
@@ -620,7 +620,6 @@ TEST(FakeAdService, TestCallsPlayTheAdvertOnShow) {
   fake.loadInterstitial("inter", [&](auto loaded, auto) { ads.push_back(loaded); });
   fake.completeLoads();
   ASSERT_EQ(ads.size(), 2u);
-  Recorder interRec;
   watch(ads[0]->events(), interRec);
   ads[0]->show();
   EXPECT_FALSE(fake.earnReward(Reward{"coins", 1}));
@@ -637,11 +636,11 @@ TEST(FakeAdService, WorkerDeliveryHandsOverToTheMainThreadInArrivalOrder) {
   engine::MainThreadQueue mainQueue;
   std::vector<std::string> onMain;
   Recorder offMain;
-  FakeAdService fake(FakeAdService::Delivery::Worker);
   auto post = [&](std::string what) {
     offMain.add(what);
     mainQueue.post([&onMain, what] { onMain.push_back(what); });
   };
+  FakeAdService fake(FakeAdService::Delivery::Worker);
 
   std::shared_ptr<RewardedAd> ad;
   fake.loadRewarded("reward", [&](std::shared_ptr<RewardedAd> loaded, std::optional<AdError>) {

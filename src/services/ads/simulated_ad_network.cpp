@@ -122,24 +122,16 @@ class SimulatedAdNetwork::Core final : public AdBackend, public std::enable_shar
   }
 
   bool closeFullScreen() {
-    std::optional<Showing> closing;
-    {
-      std::lock_guard lock(mutex_);
-      if (!showing_) return false;
-      closing.swap(showing_);
-    }
-    postClose(std::move(*closing));
+    std::lock_guard lock(mutex_);
+    if (!showing_) return false;
+    closeLocked();
     return true;
   }
 
   void setFrontEndAttached(bool attached) {
-    std::optional<Showing> closing;
-    {
-      std::lock_guard lock(mutex_);
-      frontEndAttached_ = attached;
-      if (!attached && showing_ && Clock::now() >= showing_->end) closing.swap(showing_);
-    }
-    if (closing) postClose(std::move(*closing));
+    std::lock_guard lock(mutex_);
+    frontEndAttached_ = attached;
+    if (!attached && showing_ && Clock::now() >= showing_->end) closeLocked();
   }
 
   void loadBanner(const std::shared_ptr<BannerView>& banner, uint64_t ticket) override {
@@ -170,19 +162,15 @@ class SimulatedAdNetwork::Core final : public AdBackend, public std::enable_shar
     return !stopped_ && !showing_;
   }
 
+  // Work is posted with mutex_ held, so that a close from another thread cannot overtake the opening.
   void show(const std::shared_ptr<FullScreenAd>& ad, RewardCallback onReward) override {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return;
     std::optional<AdError> refusal;
-    {
-      std::lock_guard lock(mutex_);
-      if (stopped_) return;
-      if (ad->shown()) {
-        refusal = AdError{AdErrorCode::AlreadyShown, "This ad has already been shown."};
-      } else if (showing_) {
-        refusal = AdError{AdErrorCode::AnotherAdShowing, "Another full-screen ad is already showing."};
-      } else {
-        ad->claimShow();
-        showing_ = Showing{ad, std::move(onReward), Clock::now() + settings_.fullScreenDuration, false};
-      }
+    if (ad->shown()) {
+      refusal = AdError{AdErrorCode::AlreadyShown, "This ad has already been shown."};
+    } else if (showing_) {
+      refusal = AdError{AdErrorCode::AnotherAdShowing, "Another full-screen ad is already showing."};
     }
     if (refusal) {
       dispatcher_.post([ad, refusal = std::move(*refusal)] {
@@ -190,6 +178,8 @@ class SimulatedAdNetwork::Core final : public AdBackend, public std::enable_shar
       });
       return;
     }
+    ad->claimShow();
+    showing_ = Showing{ad, std::move(onReward), Clock::now() + settings_.fullScreenDuration, false};
     AdValue value{ad->kind() == FullScreenKind::Rewarded ? kRewardedValueMicros : kInterstitialValueMicros,
                   kCurrency};
     dispatcher_.post([ad, value] {
@@ -257,8 +247,11 @@ class SimulatedAdNetwork::Core final : public AdBackend, public std::enable_shar
     if (closing) closing->ad->deliver([&] { closing->ad->events().closedFullScreen.raise(); });
   }
 
-  // The reward is owed when a rewarded advert closes after its time ran out but before timeUp() ran.
-  void postClose(Showing closing) {
+  // Called with mutex_ held and an advert showing. The reward is owed when a rewarded advert closes after its
+  // time ran out but before timeUp() ran.
+  void closeLocked() {
+    Showing closing = std::move(*showing_);
+    showing_.reset();
     bool owesReward = closing.ad->kind() == FullScreenKind::Rewarded && !closing.rewardDelivered &&
                       Clock::now() >= closing.end;
     dispatcher_.post(
