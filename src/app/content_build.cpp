@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ json substitute(const json& item, const json& vehicle, const std::string& file,
     if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' && s.find("${", 2) == std::string::npos) {
       std::string key = s.substr(2, s.size() - 3);
       if (vehicle.contains(key)) return vehicle[key];
-      errors.push_back(file + ": the vehicle manifest has no field '" + key + "'");
+      errors.push_back(file + ": '" + s + "' names no field of the list it is expanded from");
       return json();
     }
     std::string out;
@@ -63,7 +64,7 @@ json substitute(const json& item, const json& vehicle, const std::string& file,
       out += s.substr(i, open - i);
       std::string key = s.substr(open + 2, close - open - 2);
       if (!vehicle.contains(key)) {
-        errors.push_back(file + ": the vehicle manifest has no field '" + key + "'");
+        errors.push_back(file + ": '${" + key + "}' names no field of the list it is expanded from");
       } else if (vehicle[key].is_string()) {
         out += vehicle[key].get<std::string>();
       } else {
@@ -79,6 +80,8 @@ json substitute(const json& item, const json& vehicle, const std::string& file,
     return out;
   }
   if (item.is_object()) {
+    // A list inside the item is expanded later from its own records.
+    if (item.contains("$for")) return item;
     json out = json::object();
     for (auto it = item.begin(); it != item.end(); ++it)
       out[it.key()] = substitute(it.value(), vehicle, file, errors);
@@ -92,11 +95,14 @@ json expand(const json& j, const json& vehicles, const std::string& file, std::v
     json out = json::array();
     for (auto& el : j) {
       if (el.is_object() && el.contains("$for")) {
-        if (el["$for"] != "vehicles" || !el.contains("$item")) {
-          errors.push_back(file + ": a \"$for\" element needs \"$for\": \"vehicles\" and \"$item\"");
+        const json& over = el["$for"];
+        if ((over != "vehicles" && !over.is_array()) || !el.contains("$item")) {
+          errors.push_back(file +
+                           ": a \"$for\" element needs \"$for\" (\"vehicles\" or a list of records) and " +
+                           "\"$item\"");
           continue;
         }
-        for (auto& v : vehicles) {
+        for (auto& v : over.is_array() ? over : vehicles) {
           bool take = true;
           if (el.contains("$where"))
             for (auto it = el["$where"].begin(); it != el["$where"].end(); ++it)
@@ -121,29 +127,42 @@ bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// A template list ({"format", "templates": [root, ...]}) becomes one "templates/<root name>.template" each.
-void splitTemplateList(const std::string& text, const std::string& file, services::BundleEntries& entries,
-                       std::vector<std::string>& errors) {
+// A list file becomes one entry per element, named by the element's "name": "<x>.templates" ({"format",
+// "templates": [root, ...]}) gives "templates/<name>.template" each, "<x>.scenes" ({"format", "scenes":
+// [{"name", "objects"}, ...]}) gives "scenes/<name>.scene" each. Any other file is one entry as it is.
+std::vector<std::pair<std::string, std::string>> splitList(const std::string& name, const std::string& text,
+                                                           const std::string& file,
+                                                           std::vector<std::string>& errors) {
+  bool templates = endsWith(name, ".templates");
+  if (!templates && !endsWith(name, ".scenes")) return {{name, text}};
+  const char* key = templates ? "templates" : "scenes";
   json doc;
   try {
     doc = json::parse(text);
   } catch (const std::exception& e) {
     errors.push_back(file + ": not valid JSON: " + e.what());
-    return;
+    return {};
   }
-  if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) {
-    errors.push_back(file + ": templates: missing or not a list");
-    return;
+  if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) {
+    errors.push_back(file + ": " + key + ": missing or not a list");
+    return {};
   }
-  for (auto& root : doc["templates"]) {
-    std::string name = root.is_object() ? root.value("name", "") : "";
-    std::string path = "templates/" + name + ".template";
-    if (name.empty() || entries.count(path)) {
-      errors.push_back(file + ": every template needs a name of its own ('" + name + "')");
+  std::vector<std::pair<std::string, std::string>> out;
+  std::set<std::string> seen;
+  for (auto& element : doc[key]) {
+    std::string entryName = element.is_object() ? element.value("name", "") : "";
+    if (entryName.empty() || !seen.insert(entryName).second) {
+      errors.push_back(file + ": every " + (templates ? "template" : "scene") +
+                       " needs a name of its own ('" + entryName + "')");
       continue;
     }
-    entries[path] = json{{"format", doc.value("format", 1)}, {"root", root}}.dump(1);
+    json entry =
+        templates ? json{{"format", doc.value("format", 1)}, {"root", element}}
+                  : json{{"format", doc.value("format", 1)}, {"objects", element.value("objects", json())}};
+    out.emplace_back(templates ? "templates/" + entryName + ".template" : "scenes/" + entryName + ".scene",
+                     entry.dump(1));
   }
+  return out;
 }
 
 }  // namespace
@@ -249,18 +268,20 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
             continue;
           }
         }
-        if ((endsWith(name, ".scene") || endsWith(name, ".template")) && !tables.empty()) {
-          try {
-            checkVehicleTables(json::parse(text), tables, where, errors);
-          } catch (const std::exception&) {
-            // The load below names the fault.
+        for (auto& [entryName, entryText] : splitList(name, text, where, errors)) {
+          if ((endsWith(entryName, ".scene") || endsWith(entryName, ".template")) && !tables.empty()) {
+            try {
+              checkVehicleTables(json::parse(entryText), tables, where, errors);
+            } catch (const std::exception&) {
+              // The load below names the fault.
+            }
           }
+          if (entries.count(entryName)) {
+            errors.push_back(where + ": " + entryName + " is in the bundle twice");
+            continue;
+          }
+          entries[entryName] = std::move(entryText);
         }
-        if (endsWith(name, ".templates")) {
-          splitTemplateList(text, where, entries, errors);
-          continue;
-        }
-        entries[name] = std::move(text);
       }
     }
     bundles[kind] = std::move(entries);

@@ -11,14 +11,15 @@
 //   vehicle_tables.json       the per-vehicle tables to check: [{"component", "field", "name"}]
 //
 // A file whose name ends in ".in" is expanded and stored without that ending. In its JSON, a list element
-// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the
-// text
+// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the text
 // "${field}" is replaced by that field of the vehicle record ("index" is the vehicle index), keeping its JSON
 // type when the text is nothing else. {"$for": "vehicles", "$where": {"field": value}, "$item": X} takes only
-// the vehicles whose field has that value.
+// the vehicles whose field has that value. "$for" may also give its own list of records in place of
+// "vehicles" (the three maps, say). A "$for" inside X is left for its own records.
 //
-// A file whose name ends in ".templates" (after expansion) lists several templates,
-// {"format": 1, "templates": [root, ...]}; each root is stored as "templates/<its name>.template".
+// A file whose name ends in ".templates" or ".scenes" (after expansion) holds several:
+// {"format": 1, "templates": [root, ...]} stores each root as "templates/<its name>.template", and
+// {"format": 1, "scenes": [{"name", "objects"}, ...]} each scene as "scenes/<its name>.scene".
 #include <string>
 #include <vector>
 

@@ -115,3 +115,38 @@ TEST(ContentBuild, ATemplateListBecomesOneTemplatePerEntry) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("every template needs a name of its own ('A')"), std::string::npos) << errors[0];
 }
+
+TEST(ContentBuild, ASceneListExpandsItsOwnRecordsAndLeavesInnerVehicleListsToTheManifest) {
+  testing_support::TempDir dir;
+  namespace fs = std::filesystem;
+  auto content = dir.path() / "content";
+  fs::create_directories(content / "bundles" / "scene" / "scenes");
+  json vehicles = json::array();
+  for (auto n : game::kVehicleNames) vehicles.push_back({{"name", std::string(n)}});
+  testing_support::writeFile(content / "vehicles.json", json{{"format", 1}, {"vehicles", vehicles}}.dump());
+  testing_support::writeFile(content / "bundles" / "scene" / "scenes" / "Maps.scenes.in", R"({"format": 1,
+    "scenes": [{"$for": [{"scene": "Day", "label": "Sunny"}, {"scene": "Night", "label": "Dark"}],
+                "$item": {"name": "${scene}", "objects": [
+                  {"name": "Title", "components": [{"type": "Label", "text": "${label} map"}]},
+                  {"name": "Garage", "children": [{"$for": "vehicles", "$item": {"name": "${name}"}}]}]}}]})");
+  auto out = dir.path() / "out";
+  std::vector<std::string> errors;
+  ASSERT_TRUE(app::buildContent({content.string(), out.string()}, errors)) << errors.front();
+  auto read = services::Bundle::readFile((out / "sceneBundle").string());
+  ASSERT_TRUE(read.bundle) << read.error;
+  EXPECT_FALSE(read.bundle->read("scenes/Maps.scenes"));
+  struct Case {
+    const char* scene;
+    const char* title;
+  };
+  for (auto c : {Case{"Day", "Sunny map"}, Case{"Night", "Dark map"}}) {
+    SCOPED_TRACE(c.scene);
+    auto text = read.bundle->read(std::string("scenes/") + c.scene + ".scene");
+    ASSERT_TRUE(text);
+    json doc = json::parse(*text);
+    EXPECT_EQ(doc["objects"][0]["components"][0]["text"], c.title);
+    const json& garage = doc["objects"][1]["children"];
+    ASSERT_EQ(garage.size(), game::kVehicleNames.size());
+    EXPECT_EQ(garage[3]["name"], "M3");
+  }
+}
