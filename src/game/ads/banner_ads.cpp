@@ -5,69 +5,28 @@
 
 namespace game {
 
-namespace {
-
-// The top and the bottom banner differ only in their screen edge.
-void destroyBanner(engine::Behaviour& owner, std::shared_ptr<services::BannerView>& view) {
-  if (!view) return;
-  owner.world().log().info("Destroying banner view.");
-  view->destroy();
-  view.reset();
-}
-
-void createBanner(engine::Behaviour& owner, const std::string& unitId, services::ScreenEdge edge,
-                  std::shared_ptr<services::BannerView>& view) {
-  owner.world().log().info("Creating banner view");
-  destroyBanner(owner, view);
-  auto* ads = owner.world().service<services::AdService>();
+void BannerAdvert::CreateBannerView() {
+  log().info("Creating banner view");
+  DestroyAd();
+  auto* ads = world().service<services::AdService>();
   if (!ads) {
-    owner.world().log().warning("No advertising service: the banner is not shown.");
+    log().warning("No advertising service: the banner is not shown.");
     return;
   }
-  view = ads->createBanner(unitId, services::AdSize::standard(), edge);
+  _bannerView = ads->createBanner(_adUnitId, services::AdSize::standard(), edge_);
 }
 
-void loadBanner(engine::Behaviour& owner, const std::string& unitId, services::ScreenEdge edge,
-                std::shared_ptr<services::BannerView>& view) {
-  if (!view) createBanner(owner, unitId, edge, view);
-  owner.world().log().info("Loading banner ad.");
-  if (view) view->load();
+void BannerAdvert::LoadAd() {
+  if (!_bannerView) CreateBannerView();
+  log().info("Loading banner ad.");
+  if (_bannerView) _bannerView->load();
 }
 
-}  // namespace
-
-void BannerAds::CreateBannerView() {
-  createBanner(*this, _adUnitId, services::ScreenEdge::Top, _bannerView);
-}
-void BannerAds::LoadAd() {
-  loadBanner(*this, _adUnitId, services::ScreenEdge::Top, _bannerView);
-}
-void BannerAds::DestroyAd() {
-  destroyBanner(*this, _bannerView);
-}
-
-void BannerAds::reflect(engine::ClassBuilder<BannerAds>& c) {
-  c.field("_adUnitId", &BannerAds::_adUnitId)
-      .method("CreateBannerView", &BannerAds::CreateBannerView)
-      .method("LoadAd", &BannerAds::LoadAd)
-      .method("DestroyAd", &BannerAds::DestroyAd);
-}
-
-void BannerAdsBottom::CreateBannerView() {
-  createBanner(*this, _adUnitId, services::ScreenEdge::Bottom, _bannerView);
-}
-void BannerAdsBottom::LoadAd() {
-  loadBanner(*this, _adUnitId, services::ScreenEdge::Bottom, _bannerView);
-}
-void BannerAdsBottom::DestroyAd() {
-  destroyBanner(*this, _bannerView);
-}
-
-void BannerAdsBottom::reflect(engine::ClassBuilder<BannerAdsBottom>& c) {
-  c.field("_adUnitId", &BannerAdsBottom::_adUnitId)
-      .method("CreateBannerView", &BannerAdsBottom::CreateBannerView)
-      .method("LoadAd", &BannerAdsBottom::LoadAd)
-      .method("DestroyAd", &BannerAdsBottom::DestroyAd);
+void BannerAdvert::DestroyAd() {
+  if (!_bannerView) return;
+  log().info("Destroying banner view.");
+  _bannerView->destroy();
+  _bannerView.reset();
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@
 
 namespace game {
 
-class BannerAds : public engine::Behaviour {
+// What the top and the bottom banner share; they differ only in their screen edge.
+class BannerAdvert : public engine::Behaviour {
  public:
   // Asked for, but the banner takes the service's standard size.
   services::AdSize adSize{450, 90};
@@ -21,27 +22,34 @@ class BannerAds : public engine::Behaviour {
   void DestroyAd();
 
   const std::shared_ptr<services::BannerView>& bannerView() const { return _bannerView; }
-  static void reflect(engine::ClassBuilder<BannerAds>& c);
+
+ protected:
+  explicit BannerAdvert(services::ScreenEdge edge) : edge_(edge) {}
+
+  template <class C>
+  static void reflectShared(engine::ClassBuilder<C>& c) {
+    c.field("_adUnitId", &BannerAdvert::_adUnitId)
+        .method("CreateBannerView", &BannerAdvert::CreateBannerView)
+        .method("LoadAd", &BannerAdvert::LoadAd)
+        .method("DestroyAd", &BannerAdvert::DestroyAd);
+  }
 
  private:
+  services::ScreenEdge edge_;
   std::string _adUnitId = "citydrive-banner";
   std::shared_ptr<services::BannerView> _bannerView;
 };
 
-class BannerAdsBottom : public engine::Behaviour {
+class BannerAds : public BannerAdvert {
  public:
-  services::AdSize adSize{450, 90};
+  BannerAds() : BannerAdvert(services::ScreenEdge::Top) {}
+  static void reflect(engine::ClassBuilder<BannerAds>& c) { reflectShared(c); }
+};
 
-  void CreateBannerView();
-  void LoadAd();
-  void DestroyAd();
-
-  const std::shared_ptr<services::BannerView>& bannerView() const { return _bannerView; }
-  static void reflect(engine::ClassBuilder<BannerAdsBottom>& c);
-
- private:
-  std::string _adUnitId = "citydrive-banner";
-  std::shared_ptr<services::BannerView> _bannerView;
+class BannerAdsBottom : public BannerAdvert {
+ public:
+  BannerAdsBottom() : BannerAdvert(services::ScreenEdge::Bottom) {}
+  static void reflect(engine::ClassBuilder<BannerAdsBottom>& c) { reflectShared(c); }
 };
 
 }  // namespace game
