@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libzip-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   ca-certificates
+  libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth curl libpng-dev fonts-dejavu-core
 )
 missing=()
