@@ -1,9 +1,11 @@
 // The real executable in a window on a private X server: what its screenshots show for certain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "app/run_process.h"
 #include "desktop/mat4.h"
@@ -178,6 +180,21 @@ TEST_F(WindowRun, ProgressLostToDamageIsShownAsANotice) {
       EXPECT_EQ(red, 0);
     }
   }
+}
+
+TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFind) {
+  // The real audio back end, not the test's silent one: on a machine without a sound card its libraries
+  // would print their own lines.
+  auto r = apptest::runProgram("citydrive", {"--demo", "--data-dir", path("data"), "--frames", "3"},
+                               {{"SDL_AUDIODRIVER"}, {}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    bool ours = line.starts_with("[info] ") || line.starts_with("[warning] ") || line.starts_with("[error] ") ||
+                line.starts_with("citydrive: ");
+    EXPECT_TRUE(ours) << "a line that is not the game's: " << line;
+  }
+  EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
 }
 
 TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
