@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "desktop/gl.h"
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
 
@@ -15,7 +16,7 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   auto w = std::unique_ptr<GameWindow>(new GameWindow(world));
   // The first click on a window that is not focused yet should still press a button.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (StderrHold hold; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
   }
@@ -200,8 +201,11 @@ bool GameWindow::click(const engine::Button& button, float delta, std::string& e
   SDL_GetWindowSize(window_, &w, &h);
   engine::Rect r;
   if (!UiLayout::windowRect(button, {static_cast<float>(w), static_cast<float>(h)}, r)) {
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" + std::string.
-    error.assign("'").append(button.object().path()).append("' is on no canvas");
+    // Built by appending to a fresh string: GCC 12 at -O3 warns falsely (-Wrestrict) when a short literal is
+    // assigned or prepended to a string (its _M_replace path).
+    std::string why(1, '\'');
+    why.append(button.object().path()).append("' is on no canvas");
+    error = std::move(why);
     return false;
   }
   input_.movePointer({r.x + r.w / 2, r.y + r.h / 2});

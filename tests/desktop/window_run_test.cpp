@@ -223,6 +223,11 @@ TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
     auto r = apptest::runProgram("citydrive", args, noDisplay);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // Looking for a display must not let the display clients' own complaints through.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.starts_with("citydrive: ") || line.starts_with("[")) << "not the game's: " << line;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "shot.png"));
     if (c.code != 0) {
       EXPECT_FALSE(std::filesystem::exists(tmp.path() / "data")) << "a refused run wrote its data";
