@@ -42,6 +42,11 @@ seed_fuzz_scene_loader() {
   local corpus="$1"
   printf '{"format":1,"objects":[{"name":"A","tag":"Player","position":[1,2,3],"components":[{"type":"Probe","count":3,"target":"A/B","points":[[0,0,0]]},{"type":"Button","rect":[0,0,10,10],"onClick":[{"target":"A","component":"Probe","method":"Bump"}]}],"children":[{"name":"B","active":false}]}]}' >"$corpus/seed-scene"
   printf '{"format":1,"root":{"name":"Car","components":[{"type":"BoxCollider","isTrigger":true,"size":[1,2,3]}]}}' >"$corpus/seed-template"
+  # Objects nested past the loaders' limit, so the fuzzer starts beside the nesting checks.
+  local levels=300 open='' close='' i
+  for ((i = 0; i < levels; i++)); do open+='{"name":"L","children":['; close+=']}'; done
+  printf '{"format":1,"objects":[%s%s]}' "$open" "$close" >"$corpus/seed-deep-scene"
+  printf '{"format":1,"root":%s%s}' "$open" "$close" >"$corpus/seed-deep-template"
 }
 
 mkdir -p "$build/artifacts"
@@ -50,6 +55,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   if declare -F "seed_$target" >/dev/null; then "seed_$target" "$corpus"; fi
   echo "== $target for ${seconds}s"
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs up to 64 KiB: room for trees deeper than the nesting limit, which the default length cannot hold.
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -max_len=65536 \
     -artifact_prefix="$build/artifacts/$target-" "$corpus"
 done
