@@ -22,8 +22,9 @@ desktop::AdOverlaySource adOverlay(services::SimulatedAdNetwork* network) {
             }
             if (auto shown = network->currentFullScreen()) {
               o.fullScreen = true;
-              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded ? "Watch to earn a reward"
-                                                                                   : "A word from our sponsor";
+              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded
+                                     ? "Watch to earn a reward"
+                                     : "A word from our sponsor";
               o.secondsLeft = shown->secondsLeft;
             }
             return o;

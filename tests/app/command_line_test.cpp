@@ -53,7 +53,8 @@ void runCases(const std::vector<Case>& cases) {
     ProcessResult r = runProgram(c.program, args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::string& where = c.exitCode == 0 ? r.out : r.err;
-    EXPECT_NE(where.find(expand({c.message}, tmp.path())[0]), std::string::npos) << "stdout: " << r.out << "\nstderr: " << r.err;
+    EXPECT_NE(where.find(expand({c.message}, tmp.path())[0]), std::string::npos)
+        << "stdout: " << r.out << "\nstderr: " << r.err;
     if (c.exitCode == 2) {
       EXPECT_NE(r.err.find("usage: "), std::string::npos) << "a usage error shows the usage: " << r.err;
     }
@@ -168,7 +169,10 @@ TEST(CommandLine, HelperScriptsCheckTheirArgumentsBeforeDoingAnything) {
       {"play.sh", {"--data-dir", "--frames", "1"}, 2, "play.sh: --data-dir needs a directory"},
       {"play.sh", {"--cloud-dir="}, 2, "play.sh: --cloud-dir needs a directory"},
       {"play.sh", {"--data-dir=" + file}, 2, "play.sh: --data-dir: " + file + " is not a directory"},
-      {"play.sh", {"--demo", "--cloud-dir", file}, 2, "play.sh: --cloud-dir: " + file + " is not a directory"},
+      {"play.sh",
+       {"--demo", "--cloud-dir", file},
+       2,
+       "play.sh: --cloud-dir: " + file + " is not a directory"},
       {"ship-settings.sh", {"--help"}, 0, "usage: scripts/ship-settings.sh BUILD_DIR CLOUD_DIR"},
       {"ship-settings.sh", {"{tmp}"}, 2, "usage: scripts/ship-settings.sh BUILD_DIR CLOUD_DIR"},
       {"play-test.sh", {"--help"}, 0, "usage: scripts/play-test.sh"},
