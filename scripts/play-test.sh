@@ -36,6 +36,13 @@ play() {
 # The build first, so that the runs below print only what the game says.
 bash "$root/scripts/play.sh" --help >/dev/null 2>"$tmp/err" || fail "the play build failed"
 
+# A command line the game refuses writes nothing, not even the shipped settings.
+status=0
+bash "$root/scripts/play.sh" --data-dir "$tmp/refused" --no-such-option >"$tmp/out" 2>"$tmp/err" || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option gave exit code $status, not 2"
+grep -q "unknown option '--no-such-option'" "$tmp/err" || fail "an unknown option was not named"
+[ ! -e "$tmp/refused" ] || fail "a refused command line wrote $tmp/refused"
+
 play --data-dir "$tmp/data" --script "$root/tests/play/menu_and_quit.script"
 [ "$(cat "$tmp/out")" = "scene = MainMenu" ] || fail "the run did not reach the menu"
 [ -f "$tmp/data/prefs" ] || fail "the quit saved no preferences"
