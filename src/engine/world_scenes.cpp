@@ -229,6 +229,16 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
   return nullptr;
 }
 
+bool World::checkTemplates(const AssetSource& source) {
+  bool allBuild = true;
+  for (const std::string& entry : source.entryNames()) {
+    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
+    std::optional<std::string> text = source.read(entry);
+    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+  }
+  return allBuild;
+}
+
 SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation) {
   try {
     ObjectBuilder builder(*this, classes_, assets_);
