@@ -319,9 +319,11 @@ TEST(BundleDownloaderLS, FirstStartWithoutItsBundlesSaysSoOnTheScreen) {
   const std::string expected =
       "Some game content could not be downloaded (scene, vehicles). Please check your connection; the game "
       "tries again the next time it starts.";
-  ASSERT_TRUE(w.runUntil([&] { return w.at<engine::Label>("Canvas/LoadingScreen/Percentage")->text == expected; }));
+  ASSERT_TRUE(
+      w.runUntil([&] { return w.at<engine::Label>("Canvas/LoadingScreen/Percentage")->text == expected; }));
   w.runFrames(5);
-  // The menu lives in the scene bundle, so the start-up screen is all the player has: it stays, with the line.
+  // The menu lives in the scene bundle, so the start-up screen is all the player has: it stays, with the
+  // line.
   EXPECT_EQ(w->activeSceneName(), "Startup");
   EXPECT_TRUE(w.activeAt("Canvas/LoadingScreen/Percentage"));
   EXPECT_EQ(w.counterTexts(), (std::vector<std::string>{"Downloaded 1/4", "Downloaded 2/4"}));

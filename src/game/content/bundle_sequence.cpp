@@ -45,8 +45,9 @@ bool fitsSlot(engine::World& world, const services::BundleHandle& handle, std::s
     if (kindWord != kBundleSet[i].kindWord) continue;
     const auto expected = static_cast<services::BundleKind>(i);
     if (handle.kind() != expected) {
-      world.log().error("The bundle at " + handle.path() + " is a " + services::bundleKindName(handle.kind()) +
-                        " bundle, not a " + services::bundleKindName(expected) + " bundle.");
+      world.log().error("The bundle at " + handle.path() + " is a " +
+                        services::bundleKindName(handle.kind()) + " bundle, not a " +
+                        services::bundleKindName(expected) + " bundle.");
       return false;
     }
   }
