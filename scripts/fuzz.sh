@@ -6,15 +6,22 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
+case "${1:-}" in --help | -h) echo "usage: scripts/fuzz.sh [SECONDS [TARGET...]]"; exit 0 ;; esac
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_bundle_reader fuzz_scene_loader)
-case "$seconds" in '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number" >&2; exit 2 ;; esac
+case "$seconds" in
+  '' | *[!0-9]*)
+    echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2
+    echo "usage: scripts/fuzz.sh [SECONDS [TARGET...]]" >&2
+    exit 2
+    ;;
+esac
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCITYDRIVE_FUZZ=ON -DCITYDRIVE_SANITIZE=ON \
+  -DCITYDRIVE_FUZZ=ON -DCITYDRIVE_SANITIZE=ON -DCITYDRIVE_WERROR=ON \
   -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF -DCITYDRIVE_DESKTOP=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" citydrive-pack
 
