@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "engine/active_switch.h"
+#include "engine/nav_agent.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -30,6 +31,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
   r.add<ActiveSwitch>("ActiveSwitch");
+  r.add<NavAgent>("NavAgent");
   r.add<VehicleController>("VehicleController");
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");

@@ -61,7 +61,7 @@ DriveInput VehicleController::readPlayerInput() const {
 }
 
 void VehicleController::onFixedStep() {
-  drive(inputEnabled ? readPlayerInput() : DriveInput{}, world().time().fixedDeltaTime());
+  drive(inputEnabled ? readPlayerInput() : driveInput_, world().time().fixedDeltaTime());
 }
 
 void VehicleController::drive(const DriveInput& in, float dt) {

@@ -22,6 +22,7 @@ struct DriveInput {
   float throttle = 0;
   float brake = 0;
   float steering = 0;
+  bool handbrake = false;
 };
 
 class VehicleController : public Behaviour {
@@ -58,6 +59,8 @@ class VehicleController : public Behaviour {
   DriveInput readPlayerInput() const;
   // One step of the model; public so that a test or an AI can drive without the input.
   void drive(const DriveInput& in, float dt);
+  // What an AI or a script asks of the vehicle while inputEnabled is off; held until set again.
+  void setDriveInput(const DriveInput& in) { driveInput_ = in; }
 
   void onFixedStep() override;
   static void reflect(ClassBuilder<VehicleController>& c);
@@ -66,6 +69,7 @@ class VehicleController : public Behaviour {
   RigidBody* body() const;
   void updatePowertrain(float speed);
 
+  DriveInput driveInput_;
   TransmissionType transmission_ = TransmissionType::Automatic;
   float rpm_ = 0;
   int gear_ = 0;

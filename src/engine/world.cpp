@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -18,7 +19,8 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();
