@@ -2,8 +2,10 @@
 
 #include "engine/active_switch.h"
 #include "engine/nav_agent.h"
+#include "engine/old_ai_car.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/traffic_car.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
 #include "engine/vehicle_controller.h"
@@ -32,6 +34,8 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<SphereCollider>("SphereCollider");
   r.add<ActiveSwitch>("ActiveSwitch");
   r.add<NavAgent>("NavAgent");
+  r.add<TrafficCar>("TrafficCar");
+  r.add<OldAiCar>("OldAiCar");
   r.add<VehicleController>("VehicleController");
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");

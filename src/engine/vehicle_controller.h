@@ -22,7 +22,7 @@ struct DriveInput {
   float throttle = 0;
   float brake = 0;
   float steering = 0;
-  bool handbrake = false;
+  float handbrake = 0;
 };
 
 class VehicleController : public Behaviour {
