@@ -1,8 +1,10 @@
 #include "engine/engine_classes.h"
 
 #include "engine/active_switch.h"
+#include "engine/mobile_input.h"
 #include "engine/nav_agent.h"
 #include "engine/old_ai_car.h"
+#include "engine/old_car_controller.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/traffic_car.h"
@@ -40,6 +42,10 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");
   r.add<HoodCameraPoint>("HoodCameraPoint");
+  r.add<MobileInput>("MobileInput");
+  r.add<OldCarController>("OldCarController");
+  r.add<OldDashboardDisplay>("OldDashboardDisplay");
+  r.add<OldHoodCameraPoint>("OldHoodCameraPoint");
 }
 
 }  // namespace engine
