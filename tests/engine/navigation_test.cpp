@@ -74,6 +74,10 @@ TEST(Navigation, TheMeshFollowsTheSolidCollidersOnly) {
   // Triggers, colliders a rigid body carries and switched-off colliders are no walls.
   t.solid("Zone", {0, 2, -20}, {60, 4, 1})->component<engine::BoxCollider>()->isTrigger = true;
   t.car("Parked", {-20, 0.5f, -20});
+  // Broken boxes are left out rather than spoil the mesh.
+  t.solid("Flat", {-20, 2, -20}, {0, 4, 30});
+  t.solid("Inside out", {20, 2, -20}, {-5, 4, 30});
+  t.solid("Not a number", {0, 2, -20}, {NAN, 4, 4});
   t.world->step(0.02f);
   t.agent->setDestination({0, 0, -15});
   EXPECT_EQ(t.agent->path().status, NavPathStatus::Complete);
