@@ -35,7 +35,7 @@ struct NavGeometry {
 struct NavMeshSettings {
   float cellSize = 0.75f;
   float cellHeight = 0.2f;
-  float agentRadius = 1.5f;
+  float agentRadius = 2.0f;
   float agentHeight = 2.0f;
   // Kerbs and small steps the vehicle mounts.
   float agentMaxClimb = 0.4f;
