@@ -1,7 +1,12 @@
 #include "engine/reflection.h"
+#include "game/content/bundle_downloader.h"
 #include "game/content/bundle_downloader_ls.h"
 #include "game/content/bundle_downloader_ls1.h"
+#include "game/content/bundle_instantiator.h"
+#include "game/content/bundle_prefab_spawner.h"
 #include "game/content/load_bundled_scene.h"
+#include "game/content/load_bundles.h"
+#include "game/content/shader_reassigner.h"
 #include "game/game_classes.h"
 
 namespace game {
@@ -10,6 +15,11 @@ void registerContentClasses(engine::ClassRegistry& r) {
   r.add<BundleDownloaderLS>("BundleDownloaderLS");
   r.add<BundleDownloaderLS1>("BundleDownloaderLS1");
   r.add<LoadBundledScene>("LoadBundledScene");
+  r.add<BundleDownloader>("BundleDownloader");
+  r.add<LoadBundles>("LoadBundles");
+  r.add<BundleInstantiator>("BundleInstantiator");
+  r.add<BundlePrefabSpawner>("BundlePrefabSpawner");
+  r.add<ShaderReassigner>("ShaderReassigner");
 }
 
 }  // namespace game
