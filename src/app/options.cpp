@@ -13,6 +13,8 @@ const char* usage() {
          "~/.local/share/citydrive)\n"
          "  --cloud-dir DIR     the embedded account service and database (default DATA/cloud)\n"
          "  --content-dir DIR   the game's built-in content\n"
+         "  --content-host URL  fetch the remote content catalogue from URL in place of the game's content\n"
+         "                      host (for example the file:// folder the build lays it out in)\n"
          "  --headless          run without a window\n"
          "  --frames N          play N frames, then quit\n"
          "  --frame-step S      seconds per frame of a headless run (default 0.016667)\n"
@@ -64,12 +66,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--data-dir" || a == "--cloud-dir" || a == "--content-dir" || a == "--script" ||
-               a == "--scene" || a == "--screenshot") {
+               a == "--scene" || a == "--screenshot" || a == "--content-host") {
       auto v = value("a value");
       if (!v) return std::nullopt;
       if (a == "--data-dir") o.dataDir = *v;
       if (a == "--cloud-dir") o.cloudDir = *v;
       if (a == "--content-dir") o.contentDir = *v;
+      if (a == "--content-host") o.contentHost = *v;
       if (a == "--script") o.script = *v;
       if (a == "--scene") o.startScene = *v;
       if (a == "--screenshot") o.screenshot = *v;

@@ -8,5 +8,7 @@ namespace game {
 inline constexpr const char* kContentHost = "https://content.citydrive.invalid/";
 inline constexpr const char* kSceneAssetsEntry = "live/city-content/scene-assets/1/";
 inline constexpr const char* kShadersEntry = "live/city-content/shaders/1/";
+// The catalogue key of the building pack's demo scene, by the scene file's path in the pack.
+inline constexpr const char* kDemoSceneKey = "CityBuildings/Scenes/demo_city_night.scene";
 
 }  // namespace game

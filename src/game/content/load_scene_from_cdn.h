@@ -6,6 +6,7 @@
 
 #include "engine/reflection.h"
 #include "engine/ui.h"
+#include "game/content/content_host.h"
 #include "services/catalogue/content_catalogue.h"
 
 namespace game {
@@ -19,7 +20,7 @@ class LoadSceneFromCDN : public engine::Behaviour {
   engine::Ref<engine::Slider> m_SliderLoad;
   engine::Ref<engine::Button> m_Button;
   // The catalogue key of the building pack's demo scene.
-  std::string demoSceneKey = "CityBuildings/Scenes/demo_city_night.scene";
+  std::string demoSceneKey = kDemoSceneKey;
 
   void onStart() override;
   void onFrame() override;
