@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/files.h"
 #include "game/content/content_host.h"
@@ -19,8 +20,8 @@ struct Entry {
   const char* name;
   // File, the files it needs.
   std::vector<std::pair<const char*, std::vector<std::string>>> bundles;
-  // Key, its bundle, its scene.
-  std::vector<std::tuple<const char*, const char*, const char*>> keys;
+  // Key, its bundle, its scene, the keys it needs.
+  std::vector<std::tuple<const char*, const char*, const char*, std::vector<std::string>>> keys;
 };
 
 bool writeFile(const fs::path& path, const std::string& bytes, std::vector<std::string>& errors) {
@@ -38,17 +39,20 @@ bool writeFile(const fs::path& path, const std::string& bytes, std::vector<std::
 
 bool writeCatalogue(const std::string& bundleDir, std::vector<std::string>& errors) {
   const Entry entries[] = {
+      // The maps place vehicles, whose materials draw with the shaders.
       {game::kSceneAssetsEntry,
        "SceneAssets",
-       {{"builtInDataBundle", {}}, {"sceneBundle", {"builtInDataBundle"}}, {"vehiclesBundlePath", {}}},
-       {{"MainMap", "sceneBundle", "MainMap"},
-        {game::kDemoSceneKey, "sceneBundle", "demo_city_night"},
-        {"BuiltInData", "builtInDataBundle", ""},
-        {"Vehicles", "vehiclesBundlePath", ""}}},
+       {{"builtInDataBundle", {}},
+        {"sceneBundle", {"builtInDataBundle", "vehiclesBundlePath"}},
+        {"vehiclesBundlePath", {}}},
+       {{"MainMap", "sceneBundle", "MainMap", {"ShaderBundle"}},
+        {game::kDemoSceneKey, "sceneBundle", "demo_city_night", {"ShaderBundle"}},
+        {"BuiltInData", "builtInDataBundle", "", {}},
+        {"Vehicles", "vehiclesBundlePath", "", {"ShaderBundle"}}}},
       {game::kShadersEntry,
        "Shaders",
        {{"shadersBundlePath", {}}},
-       {{"ShaderBundle", "shadersBundlePath", ""}}},
+       {{"ShaderBundle", "shadersBundlePath", "", {}}}},
   };
   for (const Entry& entry : entries) {
     const fs::path dir = fs::path(bundleDir) / "content" / entry.folder;
@@ -73,7 +77,7 @@ bool writeCatalogue(const std::string& bundleDir, std::vector<std::string>& erro
       doc.bundles[file] = {file, bytes.size(), sha, deps};
       if (!writeFile(dir / file, bytes, errors)) return false;
     }
-    for (const auto& [key, bundle, scene] : entry.keys) doc.keys[key] = {bundle, scene};
+    for (const auto& [key, bundle, scene, deps] : entry.keys) doc.keys[key] = {bundle, scene, deps};
     doc.version = services::sha256Hex(digests).substr(0, 16);
     if (!writeFile(dir / services::CatalogueDocument::kFileName, doc.toJson(), errors)) return false;
   }

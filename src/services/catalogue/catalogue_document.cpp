@@ -125,17 +125,22 @@ std::optional<CatalogueDocument> CatalogueDocument::parse(std::string_view input
 
     const json& keys = required(doc, "keys", "");
     if (!keys.is_object()) throw Refusal{"keys: expected an object"};
+    if (keys.size() > kMaxKeys) throw Refusal{"keys: more than " + std::to_string(kMaxKeys)};
     for (auto it = keys.begin(); it != keys.end(); ++it) {
       const std::string where = "keys." + printableText(it.key());
       if (it.key().empty() || it.key().size() > kMaxKeyLength) throw Refusal{where + ": not a usable key"};
       const json& k = it.value();
       if (!k.is_object()) throw Refusal{where + ": expected an object"};
-      onlyKeys(k, {"bundle", "scene"}, where + ": ");
+      onlyKeys(k, {"bundle", "scene", "dependencies"}, where + ": ");
       CatalogueKey key;
       key.bundle = text(required(k, "bundle", where + "."), where + ".bundle");
       if (!out.bundles.count(key.bundle))
         throw Refusal{where + ".bundle: '" + printableText(key.bundle) + "' is not listed"};
       if (auto scene = k.find("scene"); scene != k.end()) key.scene = text(*scene, where + ".scene");
+      if (auto deps = k.find("dependencies"); deps != k.end()) {
+        if (!deps->is_array()) throw Refusal{where + ".dependencies: expected a list"};
+        for (const json& d : *deps) key.dependencies.push_back(text(d, where + ".dependencies"));
+      }
       out.keys.emplace(it.key(), std::move(key));
     }
     return out;
@@ -155,6 +160,7 @@ std::string CatalogueDocument::toJson() const {
   for (const auto& [name, key] : keys) {
     k[name] = {{"bundle", key.bundle}};
     if (!key.scene.empty()) k[name]["scene"] = key.scene;
+    if (!key.dependencies.empty()) k[name]["dependencies"] = key.dependencies;
   }
   return json{{"format", kFormat}, {"name", name}, {"version", version}, {"bundles", b}, {"keys", k}}.dump(
              1) +

@@ -24,6 +24,9 @@ struct CatalogueKey {
   std::string bundle;
   // The scene the key opens, by name inside its bundle; empty for a key that names content only.
   std::string scene;
+  // Other keys, of this catalogue or another, whose content must be there too (the shaders a map's
+  // materials use, say).
+  std::vector<std::string> dependencies;
 };
 
 struct CatalogueDocument {
@@ -34,6 +37,7 @@ struct CatalogueDocument {
   static constexpr size_t kMaxKeyLength = 256;
   // Also bounds how deep a dependency chain can go.
   static constexpr size_t kMaxBundles = 4096;
+  static constexpr size_t kMaxKeys = 4096;
 
   std::string name;
   std::string version;
@@ -45,7 +49,8 @@ struct CatalogueDocument {
   static std::optional<CatalogueDocument> parse(std::string_view text, std::string& error);
   std::string toJson() const;
 
-  // The key's bundle and everything it depends on, each once, dependencies first; empty for an unknown key.
+  // The key's bundle and the bundles it depends on, each once, dependencies first; empty for an unknown key.
+  // The key's own dependencies on other keys are the caller's to follow.
   std::vector<const CatalogueBundle*> dependenciesOf(std::string_view key) const;
 };
 

@@ -1,5 +1,6 @@
 #include "services/catalogue/remote_content_catalogue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -231,39 +232,63 @@ std::optional<RemoteContentCatalogue::Resolved> RemoteContentCatalogue::resolve(
   return std::nullopt;
 }
 
+bool RemoteContentCatalogue::collect(const std::string& key, std::vector<Needed>& out,
+                                     std::vector<std::string>& visiting, std::string& error) const {
+  if (std::find(visiting.begin(), visiting.end(), key) != visiting.end()) {
+    std::string chain;
+    for (const auto& k : visiting) chain += k + " -> ";
+    error = "dependency cycle " + printableText(chain + key);
+    return false;
+  }
+  auto resolved = resolve(key);
+  if (!resolved) {
+    error = "No catalogue holds the key '" + printableText(key) + "'";
+    return false;
+  }
+  visiting.push_back(key);
+  for (const std::string& dep : resolved->document.keys.at(key).dependencies)
+    if (!collect(dep, out, visiting, error)) return false;
+  visiting.pop_back();
+  for (const CatalogueBundle* b : resolved->document.dependenciesOf(key)) {
+    bool listed = false;
+    for (const Needed& n : out)
+      listed = listed || (n.loadPath == resolved->loadPath && n.bundle.file == b->file);
+    if (!listed) out.push_back({resolved->loadPath, *b});
+  }
+  return true;
+}
+
 std::optional<std::vector<std::string>> RemoteContentCatalogue::ensure(const std::string& key,
                                                                        CatalogueOperation& op,
                                                                        float progressShare,
                                                                        std::string& error) {
-  auto resolved = resolve(key);
-  if (!resolved) {
-    error = "No catalogue holds the key '" + printableText(key) + "'";
-    return std::nullopt;
-  }
-  const auto needed = resolved->document.dependenciesOf(key);
+  std::vector<Needed> needed;
+  std::vector<std::string> visiting;
+  if (!collect(key, needed, visiting, error)) return std::nullopt;
   uint64_t total = 0, done = 0;
-  std::vector<const CatalogueBundle*> missing;
+  std::vector<const Needed*> missing;
   std::vector<std::string> paths;
-  for (const CatalogueBundle* b : needed) {
-    total += b->size;
+  for (const Needed& n : needed) {
+    total += n.bundle.size;
     std::error_code ec;
-    const std::string path = contentPath(b->sha256);
+    const std::string path = contentPath(n.bundle.sha256);
     paths.push_back(path);
-    if (fs::exists(path, ec) && fs::file_size(path, ec) == b->size) {
-      done += b->size;
+    if (fs::exists(path, ec) && fs::file_size(path, ec) == n.bundle.size) {
+      done += n.bundle.size;
     } else {
-      missing.push_back(b);
+      missing.push_back(&n);
     }
-  }
-  const std::string base = property(resolved->loadPath);
-  if (!missing.empty() && base.empty()) {
-    error = resolved->loadPath + " is not set, and " + missing.front()->file + " is not cached";
-    return std::nullopt;
   }
   auto share = [&](double fraction) {
     op.reportProgress(static_cast<float>(total == 0 ? progressShare : fraction * progressShare));
   };
-  for (const CatalogueBundle* b : missing) {
+  for (const Needed* n : missing) {
+    const CatalogueBundle* b = &n->bundle;
+    const std::string base = property(n->loadPath);
+    if (base.empty()) {
+      error = n->loadPath + " is not set, and " + b->file + " is not cached";
+      return std::nullopt;
+    }
     const std::string url = address(base, b->file);
     Fetched got = fetch(url, [&](float f) { share((static_cast<double>(done) + f * b->size) / total); });
     if (!got.error.empty()) {

@@ -58,6 +58,11 @@ class RemoteContentCatalogue : public ContentCatalogue {
     std::string loadPath;
     CatalogueDocument document;
   };
+  // A bundle file a key needs, with the load path it is fetched from.
+  struct Needed {
+    std::string loadPath;
+    CatalogueBundle bundle;
+  };
   struct Fetched {
     std::vector<uint8_t> bytes;
     std::string error;
@@ -71,6 +76,10 @@ class RemoteContentCatalogue : public ContentCatalogue {
   Fetched fetch(const std::string& url, const std::function<void(float)>& progress);
   std::string address(const std::string& base, const std::string& file) const;
   std::optional<Resolved> resolve(const std::string& key) const;
+  // The key's bundles after those of the keys it depends on, each once; false with the error on an unknown
+  // key or a cycle through several catalogues.
+  bool collect(const std::string& key, std::vector<Needed>& out, std::vector<std::string>& visiting,
+               std::string& error) const;
   std::string property(const std::string& name) const;
   void loadCachedDocuments();
 
