@@ -1,9 +1,11 @@
 #include "engine/reflection.h"
 #include "engine/world.h"
+#include "game/driving/assign_to_parent_by_tag.h"
 #include "game/driving/car_camera_controller.h"
 #include "game/driving/car_spawner_old.h"
 #include "game/driving/global_lighting_manager.h"
 #include "game/driving/levels_activator.h"
+#include "game/driving/map_path_renderer.h"
 #include "game/driving/park_trigger.h"
 #include "game/driving/parking_collision.h"
 #include "game/driving/parking_level_script.h"
@@ -14,6 +16,9 @@
 #include "game/driving/scene_map_loader.h"
 #include "game/driving/selected_vehicle_assigner.h"
 #include "game/driving/set_to_interpolate.h"
+#include "game/driving/transport_level_script.h"
+#include "game/driving/transport_triggers.h"
+#include "game/driving/transporting_manager.h"
 #include "game/driving/trucks_assigner.h"
 #include "game/driving/ui_loader.h"
 #include "game/driving/veh_detector.h"
@@ -43,6 +48,12 @@ void registerDrivingClasses(engine::ClassRegistry& r) {
   r.add<ParkingCollision>("ParkingCollision");
   r.add<GoForwardTrigger>("GoForwardTrigger");
   r.add<ParkingTimer>("ParkingTimer");
+  r.add<TransportingManager>("TransportingManager");
+  r.add<ParkTriggerTruck>("ParkTriggerTruck");
+  r.add<TruckParkTrigger>("TruckParkTrigger");
+  r.add<TransportLevelScript>("TransportLevelScript");
+  r.add<MapPathRenderer>("MapPathRenderer");
+  r.add<AssignToParentByTag>("AssignToParentByTag");
   r.add<CarCameraController>("CarCameraController");
   r.add<SetBikeCamera>("SetBikeCamera");
 }

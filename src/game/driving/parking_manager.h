@@ -1,37 +1,18 @@
 #pragma once
-// Runs the parking missions of a map: switches on the object of the current level (a direct child of
-// LevelsContainer named by the level's number), counts its time down on the countdown label, shows the
-// failure panel when the time is up, and on Continue pays the reward and moves to the next level.
-#include "engine/reflection.h"
-#include "engine/ui.h"
+// Runs the parking missions of a map (the shared mission manager with the parking keys and rewards); a
+// level's time limit is that of its first parking bay.
+#include "game/driving/mission_manager.h"
 
 namespace game {
 
-class ParkingManager : public engine::Behaviour {
+class ParkingManager : public MissionManager {
  public:
-  int CurrentLevel = 0;
-  engine::Ref<engine::SceneObject> CurrentLevelObject;
-  engine::Ref<engine::SceneObject> LevelsContainer;
-  engine::Ref<engine::SceneObject> successUI;
-  engine::Ref<engine::SceneObject> ContinueButton;
-  engine::Ref<engine::SceneObject> CarsContainer;
-  engine::Ref<engine::SceneObject> FailedUI;
-  float targetTime = 0;
-  engine::Ref<engine::Label> CountdownText;
-  bool isCountingDown = true;
-  engine::Ref<engine::SceneObject> TimerUI;
-
-  void onStart() override;
-  void onFrame() override;
-  void ActivateCurrentLevel();
-  // The Continue button of the success panel.
-  void OnLevelCompleted();
-  void RewardPlayer();
-  int CalculateReward(int level) const;
-  // An attempt ends one way only: once either panel is on, the other outcome no longer shows.
-  bool attemptFailed() const;
-  bool attemptSucceeded() const;
   static void reflect(engine::ClassBuilder<ParkingManager>& c);
+
+ protected:
+  const MissionProgress& progress() const override { return kParkingProgress; }
+  const char* modeKey() const override { return "ParkingMode"; }
+  bool levelTimeLimit(engine::SceneObject& level, float& seconds) override;
 };
 
 }  // namespace game
