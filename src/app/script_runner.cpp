@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <ostream>
@@ -275,6 +276,19 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
         out_ << engine::floatText(p.getFloat(w[2])) << "\n";
       else
         out_ << p.getString(w[2]) << "\n";
+      return true;
+    }
+    if (what == "tagged") {
+      // How many active objects carry the tag, and the height of the lowest, which tells a car that fell.
+      if (!need(3, "print tagged TAG")) return false;
+      auto tagged = world_.findAllWithTag(w[2]);
+      out_ << "tagged " << w[2] << " = " << tagged.size();
+      if (!tagged.empty()) {
+        float lowest = tagged.front()->position().y;
+        for (auto* o : tagged) lowest = std::min(lowest, o->position().y);
+        out_ << " lowest " << engine::formatText("{0:F1}", {lowest});
+      }
+      out_ << "\n";
       return true;
     }
     if (!need(3, "print label|active PATH")) return false;

@@ -12,6 +12,8 @@
 //                                         (waits keep game time from running ahead of the clock)
 //   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
 //   print label PATH | print active PATH | print scene
+//   print tagged TAG                      prints "tagged TAG = N lowest Y": the active objects with TAG and
+//                                         the height of the lowest of them
 //   quit                                  quit normally (the store is flushed)
 // Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
 #include <functional>

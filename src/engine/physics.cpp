@@ -82,6 +82,17 @@ void Physics::step(float dt) {
   std::vector<Collider*> all;
   for (auto& ref : colliders_)
     if (ref->isActiveAndEnabled()) all.push_back(ref.get());
+  // Each collider's box once per step: a city holds hundreds of colliders, and the pairs go by their square.
+  struct Box {
+    Vec3 min, max;
+  };
+  std::vector<Box> boxes(all.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i]->bounds(boxes[i].min, boxes[i].max);
+  auto boxesOverlap = [&](size_t i, size_t j) {
+    const Box &a = boxes[i], &b = boxes[j];
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y &&
+           a.min.z <= b.max.z && a.max.z >= b.min.z;
+  };
 
   std::vector<Pair> now;
   for (size_t i = 0; i < all.size(); ++i)
@@ -90,7 +101,9 @@ void Physics::step(float dt) {
       Collider* b = all[j];
       if (!a->isTrigger && !b->isTrigger) continue;
       if (&a->object() == &b->object()) continue;
-      if (overlaps(*a, *b)) now.push_back({a, b});
+      // Two spheres are tested exactly; anything else by the boxes that hold them.
+      bool spheres = a->shape() == ColliderShape::Sphere && b->shape() == ColliderShape::Sphere;
+      if (spheres ? overlaps(*a, *b) : boxesOverlap(i, j)) now.push_back({a, b});
     }
 
   auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };

@@ -16,7 +16,8 @@ constexpr const char* kTrafficCar = R"({"format": 1, "root": {"name": "Traffic",
 constexpr const char* kParkedCar = R"({"format": 1, "root": {"name": "Parked", "components": [
   {"type": "BoxCollider", "isTrigger": true, "size": [1.8, 1.4, 4.4]}]}})";
 
-// A spawn zone at the origin, a path of waypoints far away (its cars have no vehicle to drive, so they stay where they are placed), and a police car in its holder inside the zone.
+// A spawn zone at the origin, a path of waypoints far away (its cars have no vehicle to drive, so they stay
+// where they are placed), and a police car in its holder inside the zone.
 struct Spawner {
   gametest::GameWorld w;
   game::AssignToParentByTag* zone = nullptr;
@@ -57,8 +58,9 @@ TEST(AssignToParentByTag, WaypointNamesGiveTheNodeNumber) {
     int node;
     bool warned;
   };
-  const Case cases[] = {{"Waypoint 12", 12, false}, {"WP3_7", 3, false}, {"007", 7, false},
-                        {"Node", -1, true},         {"99999999999", -1, true}, {"2147483647", 2147483647, false},
+  const Case cases[] = {{"Waypoint 12", 12, false}, {"WP3_7", 3, false},
+                        {"007", 7, false},          {"Node", -1, true},
+                        {"99999999999", -1, true},  {"2147483647", 2147483647, false},
                         {"2147483648", -1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

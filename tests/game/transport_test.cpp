@@ -15,8 +15,8 @@ namespace {
 
 using engine::Vec3;
 
-// Level n lies along z = 200 n: its truck (with the trailer hitched 8 m behind) at the start, the arrival zone
-// 60 m ahead and the delivery zone beside the road at x = 20. The ground is solid, so the paths can be
+// Level n lies along z = 200 n: its truck (with the trailer hitched 8 m behind) at the start, the arrival
+// zone 60 m ahead and the delivery zone beside the road at x = 20. The ground is solid, so the paths can be
 // planned on it.
 std::string transportScene(float countdown) {
   std::string levels;
@@ -114,7 +114,8 @@ TEST(TransportingManager, DeliveringTheTrailerPaysTheLevelsRewardAndUnlocksTheNe
     int reachedAfter;
     const char* reward;
   };
-  const Case cases[] = {{1, 0, 2, "+ 1000$"}, {2, 2, 3, "+ 1500$"}, {2, 3, 3, "+ 1500$"}, {3, 3, 4, "+ 2000$"}};
+  const Case cases[] = {
+      {1, 0, 2, "+ 1000$"}, {2, 2, 3, "+ 1500$"}, {2, 3, 3, "+ 1500$"}, {3, 3, 4, "+ 2000$"}};
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", reached " + std::to_string(c.reachedBefore));
     Transport t({{"CurrentTransportLevel", c.level}, {"Money", 300}});
@@ -243,7 +244,7 @@ struct PathScene {
       {"name": "Truck", "components": [{"type": "NavAgent"}]},
       {"name": "Destination", "position": [0, 0, 80]},
       {"name": "Line", "components": [{"type": "LineRenderer")") +
-                                 (withMaterial ? R"(, "material": "Red")" : "") + R"(},
+                      (withMaterial ? R"(, "material": "Red")" : "") + R"(},
         {"type": "MapPathRenderer", "truck": "Truck", "destination": "Destination", "navMeshAgent": "Truck",
          "lineRenderer": "Line"}]}]})");
     renderer = w->findByPath("Line")->component<game::MapPathRenderer>();

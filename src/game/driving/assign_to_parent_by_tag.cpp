@@ -67,7 +67,8 @@ const engine::Template* AssignToParentByTag::GetRandomPrefab() {
     log().error("No prefabs assigned to the carPrefabs array!");
     return nullptr;
   }
-  const auto& t = carPrefabs[static_cast<size_t>(world().random().below(static_cast<int>(carPrefabs.size())))];
+  const auto& t =
+      carPrefabs[static_cast<size_t>(world().random().below(static_cast<int>(carPrefabs.size())))];
   if (!t) log().error("AssignToParentByTag on '" + object().path() + "': an entry of carPrefabs is empty.");
   return t.get();
 }

@@ -32,7 +32,8 @@ void MapPathRenderer::onFrame() {
 
 void MapPathRenderer::RenderPath(const engine::NavPath& path) {
   lineRenderer->setPointCount(static_cast<int>(path.corners.size()));
-  for (size_t i = 0; i < path.corners.size(); ++i) lineRenderer->setPoint(static_cast<int>(i), path.corners[i]);
+  for (size_t i = 0; i < path.corners.size(); ++i)
+    lineRenderer->setPoint(static_cast<int>(i), path.corners[i]);
 }
 
 void MapPathRenderer::SetLineColor(engine::Color startColor, engine::Color endColor) {
