@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "engine/active_switch.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -25,6 +26,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Projector>("Projector");
   r.add<AudioSource>("AudioSource");
   r.add<Animator>("Animator");
+  r.add<ParticleSystem>("ParticleSystem");
   r.add<RigidBody>("RigidBody");
   r.add<Collider>("Collider");
   r.add<BoxCollider>("BoxCollider");

@@ -25,7 +25,9 @@ void Image::reflect(ClassBuilder<Image>& c) {
   c.inherits<UiElement>()
       .field("color", &Image::color)
       .field("sprite", &Image::sprite)
-      .field("fillAmount", &Image::fillAmount);
+      .field("fillAmount", &Image::fillAmount)
+      .field("fillMethod", &Image::fillMethod)
+      .field("fillOrigin", &Image::fillOrigin);
 }
 
 void Button::click() {

@@ -43,6 +43,10 @@ class Image : public UiElement {
   Color color{1, 1, 1, 1};
   std::shared_ptr<const Sprite> sprite;
   float fillAmount = 1.0f;
+  // "horizontal" fills from the left edge; "radial" fills a ring clockwise from `fillOrigin`, degrees
+  // clockwise from the top, and a fill of 1 closes the ring.
+  std::string fillMethod = "horizontal";
+  float fillOrigin = 0;
   static void reflect(ClassBuilder<Image>& c);
 };
 
