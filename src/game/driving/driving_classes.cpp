@@ -2,8 +2,12 @@
 #include "engine/world.h"
 #include "game/driving/car_camera_controller.h"
 #include "game/driving/car_spawner_old.h"
+#include "game/driving/curved_slider.h"
+#include "game/driving/dashboard_indicators.h"
+#include "game/driving/game_menu_ui.h"
 #include "game/driving/global_lighting_manager.h"
 #include "game/driving/headlights_anim.h"
+#include "game/driving/interior_displays.h"
 #include "game/driving/levels_activator.h"
 #include "game/driving/park_trigger.h"
 #include "game/driving/parking_collision.h"
@@ -55,6 +59,15 @@ void registerDrivingClasses(engine::ClassRegistry& r) {
   r.add<WeatherSetToggle>("WeatherSetToggle");
   r.add<RainActivator>("RainActivator");
   r.add<RainObjScript>("RainObjScript");
+  r.add<GameMenuUI>("GameMenuUI");
+  r.add<CurvedSlider>("CurvedSlider");
+  r.add<CurvedSliderKMH>("CurvedSliderKMH");
+  r.add<SpeedTail>("SpeedTail");
+  r.add<InteriorGEAR>("InteriorGEAR");
+  r.add<InteriorKMH>("InteriorKMH");
+  r.add<InteriorRPM>("InteriorRPM");
+  r.add<RPMindicator>("RPMindicator");
+  r.add<NOSslider>("NOSslider");
   r.add<HeadlightsAnim>("HeadlightsAnim");
   r.add<WheelBrakeScript>("WheelBrakeScript");
   r.add<FollowTargetPosition>("FollowTargetPosition");
