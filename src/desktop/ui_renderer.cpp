@@ -196,6 +196,11 @@ void UiRenderer::button(engine::World& world, engine::Button& b, const PlacedEle
     dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba(c), rounding);
   }
   if (clicked && b.interactable) post(world, b, [](engine::Button& x) { x.click(); });
+  if (held && b.interactable) {
+    ImVec2 m = ImGui::GetIO().MousePos;
+    engine::Vec2 at{(m.x - p.rect.x) / p.rect.w, (m.y - p.rect.y) / p.rect.h};
+    post(world, b, [at](engine::Button& x) { x.hold(at); });
+  }
 }
 
 void UiRenderer::slider(engine::World& world, engine::Slider& s, const PlacedElement& p, ImDrawList& dl,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world.h"
+
 namespace engine {
 
 void Canvas::reflect(ClassBuilder<Canvas>& c) {
@@ -33,6 +35,17 @@ void Image::reflect(ClassBuilder<Image>& c) {
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
   onClick.fire();
+}
+
+void Button::hold(Vec2 point) {
+  if (!interactable || !isActiveAndEnabled()) return;
+  everHeld_ = true;
+  heldFrame_ = world().time().frameCount();
+  holdPoint_ = {clamp01(point.x), clamp01(point.y)};
+}
+
+bool Button::held() const {
+  return everHeld_ && heldFrame_ == world().time().frameCount() && interactable && isActiveAndEnabled();
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {

@@ -7,6 +7,7 @@
 #include "game/driving/game_menu_ui.h"
 #include "game/driving/global_lighting_manager.h"
 #include "game/driving/headlights_anim.h"
+#include "game/driving/hud_vehicle_link.h"
 #include "game/driving/interior_displays.h"
 #include "game/driving/levels_activator.h"
 #include "game/driving/park_trigger.h"
@@ -22,6 +23,7 @@
 #include "game/driving/set_to_interpolate.h"
 #include "game/driving/sky_box_changer.h"
 #include "game/driving/sprite_billboard.h"
+#include "game/driving/touch_controls.h"
 #include "game/driving/trucks_assigner.h"
 #include "game/driving/ui_loader.h"
 #include "game/driving/veh_detector.h"
@@ -72,6 +74,9 @@ void registerDrivingClasses(engine::ClassRegistry& r) {
   r.add<WheelBrakeScript>("WheelBrakeScript");
   r.add<FollowTargetPosition>("FollowTargetPosition");
   r.add<SpriteBillboard>("SpriteBillboard");
+  r.add<TouchAxisButton>("TouchAxisButton");
+  r.add<TouchSteeringWheel>("TouchSteeringWheel");
+  r.add<HudVehicleLink>("HudVehicleLink");
 }
 
 }  // namespace game
