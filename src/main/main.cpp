@@ -1,9 +1,11 @@
+#include <chrono>
 #include <iostream>
 
 #include "app/application.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #ifdef CITYDRIVE_HAS_DESKTOP
+#include "desktop/frame_stats.h"
 #include "desktop/window_runner.h"
 #include "services/ads/simulated_ad_network.h"
 
@@ -67,6 +69,15 @@ int main(int argc, char** argv) {
           hooks.frame = [&window](float delta) { window.frame(delta); };
           hooks.click = [&window](const engine::Button& b, float delta, std::string& why) {
             return window.click(b, delta, why);
+          };
+          hooks.measure = [&window](int frames, float delta) {
+            desktop::FrameStats stats;
+            for (int i = 0; i < frames; ++i) {
+              auto start = std::chrono::steady_clock::now();
+              window.frame(delta);
+              stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            return stats.summary();
           };
           return app::runScript(a, hooks);
         };
