@@ -21,8 +21,9 @@ float angleGap(float a, float b) {
 
 constexpr const char* kScene = R"({"format": 1, "objects": [
   {"name": "Car", "components": [{"type": "VehicleController"}], "children": [
-    {"name": "Lamps", "components": [{"type": "Animator"}, {"type": "HeadlightsAnim", "Car": "Car",
-      "animator": "Car/Lamps"}]},
+    {"name": "Lamps", "components": [{"type": "Animator", "states": ["OpenLights"], "shows": ["Car/Lamps/Beam"]},
+      {"type": "HeadlightsAnim", "Car": "Car", "animator": "Car/Lamps"}], "children": [
+      {"name": "Beam", "active": false}]},
     {"name": "Wheel", "position": [1, 0.4, 1.5]}]},
   {"name": "Brake", "components": [{"type": "WheelBrakeScript", "wheel": "Car/Wheel"}]},
   {"name": "Camera", "position": [0, 40, 0], "rotation": [90, 0, 0], "components": [{"type": "Camera"}]},
@@ -42,13 +43,21 @@ struct Dashboard {
 TEST(HeadlightsAnim, AsksForTheStateOfTheLowBeamEveryFrame) {
   Dashboard d;
   auto* animator = d.at("Car/Lamps")->component<engine::Animator>();
+  engine::SceneObject* beam = d.at("Car/Lamps/Beam");
   EXPECT_EQ(animator->state, "CloseLights");
+  EXPECT_FALSE(beam->activeSelf());
   d.at("Car")->component<engine::VehicleController>()->lowBeam = true;
   d.w->step(0.02f);
   EXPECT_EQ(animator->state, "OpenLights");
+  // The open state's pose shows the beam, and asking for it again each frame leaves it as it is.
+  EXPECT_TRUE(beam->activeSelf());
+  beam->setActive(false);
+  d.w->step(0.02f);
+  EXPECT_FALSE(beam->activeSelf());
   d.at("Car")->component<engine::VehicleController>()->lowBeam = false;
   d.w->step(0.02f);
   EXPECT_EQ(animator->state, "CloseLights");
+  EXPECT_FALSE(beam->activeSelf());
 }
 
 TEST(WheelBrakeScript, FollowsTheWheelsPlaceAndSteeringButNotItsSpin) {
