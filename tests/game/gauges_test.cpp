@@ -5,8 +5,8 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
-#include "engine/vehicle_controller.h"
 #include "engine/vehicle_changer.h"
+#include "engine/vehicle_controller.h"
 #include "game/driving/curved_slider.h"
 #include "game/driving/dashboard_indicators.h"
 #include "game/driving/interior_displays.h"
@@ -90,8 +90,8 @@ TEST(CurvedSliderKMH, SpeedFillsTheArcUpTo331) {
 TEST(SpeedTail, TheUpperTailShowsAbove100KmhOnly) {
   gametest::GameWorld w;
   engine::Ref<engine::SceneObject> up = w->createObject("Up"), down = w->createObject("Down");
-  for (auto [kmh, upOn] : {std::pair{99.9f, false}, {100, false}, {100.5f, true}, {250, true}, {0, false},
-                           {-30, false}}) {
+  for (auto [kmh, upOn] :
+       {std::pair{99.9f, false}, {100, false}, {100.5f, true}, {250, true}, {0, false}, {-30, false}}) {
     SCOPED_TRACE(kmh);
     game::SpeedTail::show(kmh, up, down);
     EXPECT_EQ(up->activeSelf(), upOn);
@@ -105,7 +105,8 @@ TEST(SpeedTail, TheUpperTailShowsAbove100KmhOnly) {
 
 TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
   EXPECT_EQ(game::InteriorGEAR::gearText(true, 3), "N");
-  for (int gear = 0; gear <= 7; ++gear) EXPECT_EQ(game::InteriorGEAR::gearText(false, gear), std::to_string(gear + 1));
+  for (int gear = 0; gear <= 7; ++gear)
+    EXPECT_EQ(game::InteriorGEAR::gearText(false, gear), std::to_string(gear + 1));
   EXPECT_EQ(game::InteriorGEAR::gearText(false, 8), "");
   EXPECT_EQ(game::InteriorGEAR::gearText(false, -1), "");
 
@@ -120,8 +121,13 @@ TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
 }
 
 TEST(InteriorKMH, WholeKilometresPerHourCutTowardZero) {
-  for (auto [kmh, text] : {std::pair{12.9f, "12"}, {59.9f, "59"}, {0.0f, "0"}, {-3.7f, "-3"}, {-0.4f, "0"},
-                           {1e12f, "2147483647"}, {NAN, "0"}}) {
+  for (auto [kmh, text] : {std::pair{12.9f, "12"},
+                           {59.9f, "59"},
+                           {0.0f, "0"},
+                           {-3.7f, "-3"},
+                           {-0.4f, "0"},
+                           {1e12f, "2147483647"},
+                           {NAN, "0"}}) {
     SCOPED_TRACE(kmh);
     EXPECT_EQ(game::InteriorKMH::speedText(kmh), text);
   }

@@ -54,7 +54,9 @@ void SpeedTail::onFrame() {
 }
 
 void SpeedTail::reflect(engine::ClassBuilder<SpeedTail>& c) {
-  c.field("Dash", &SpeedTail::Dash).field("TailUp", &SpeedTail::TailUp).field("TailDown", &SpeedTail::TailDown);
+  c.field("Dash", &SpeedTail::Dash)
+      .field("TailUp", &SpeedTail::TailUp)
+      .field("TailDown", &SpeedTail::TailDown);
 }
 
 }  // namespace game

@@ -42,7 +42,8 @@ class SpeedTail : public engine::Behaviour {
 
   void onFrame() override;
   static void reflect(engine::ClassBuilder<SpeedTail>& c);
-  static void show(float kmh, const engine::Ref<engine::SceneObject>& up, const engine::Ref<engine::SceneObject>& down);
+  static void show(float kmh, const engine::Ref<engine::SceneObject>& up,
+                   const engine::Ref<engine::SceneObject>& down);
 };
 
 }  // namespace game
