@@ -231,8 +231,23 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     }
     return true;
   }
+  if (cmd == "wait" && w.size() > 2 && w[1] == "line") {
+    // The rest of the line, spaces and all, is the text of the log line.
+    const std::string text = line.substr(line.find("line") + 5);
+    auto logged = [this, text] {
+      for (const auto& l : world_.log().lines())
+        if (l.text == text) return true;
+      return false;
+    };
+    if (!stepUntil(logged, 30)) {
+      error = "gave up waiting for the line '" + text + "'";
+      return false;
+    }
+    return true;
+  }
   if (cmd == "wait") {
-    if (!need(3, "wait scene NAME | wait active PATH")) return false;
+    if (!need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"))
+      return false;
     float limit = 30;
     if (w.size() > 3 && !number(w[3], limit)) return false;
     std::function<bool()> done;
@@ -244,6 +259,13 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       done = [this, path] {
         auto* o = world_.findByPath(path);
         return o && o->activeInHierarchy();
+      };
+    } else if (w[1] == "interactable") {
+      std::string path = w[2];
+      done = [this, path] {
+        auto* o = world_.findByPath(path);
+        auto* b = o ? o->component<engine::Button>() : nullptr;
+        return b && b->interactable;
       };
     } else {
       error = "wait what: '" + w[1] + "'";

@@ -10,6 +10,8 @@
 //   press KEY | release KEY | tap KEY     keys by name (LeftArrow, Return, R, ...); tap holds one frame
 //   wait scene NAME [SECONDS]             step until NAME is the active scene (default 30 s of game time)
 //   wait active PATH [SECONDS]            step until the object at PATH is active in the hierarchy
+//   wait interactable PATH [SECONDS]      step until the button at PATH is interactable
+//   wait line TEXT                        step until the log has the line TEXT (up to 30 s of game time)
 //                                         (waits keep game time from running ahead of the clock)
 //   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
 //   print label PATH | print active PATH | print scene
