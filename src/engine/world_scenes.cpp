@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 constexpr int kSceneFormat = 1;
-// Scene and template files come from downloaded bundles, so how deep a tree goes must not be theirs to decide:
-// building, naming and copying objects all follow the tree. Real scenes stay far below this.
+// Scene and template files come from downloaded bundles, so how deep a tree goes must not be theirs to
+// decide: building, naming and copying objects all follow the tree. Real scenes stay far below this.
 constexpr int kMaxNesting = 256;
 
 std::string sceneNameOf(std::string_view path) {
@@ -72,7 +72,9 @@ class ObjectBuilder {
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
         const FieldInfo* f = info.field(it.key());
-        if (!f) throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() + "'");
+        if (!f)
+          throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() +
+                          "'");
         try {
           f->load(*p.component, it.value(), ctx);
         } catch (const LoadError& e) {
@@ -94,8 +96,8 @@ class ObjectBuilder {
     if (nameIt == j.end() || !nameIt->is_string())
       throw LoadError(whereHere() + ": name: missing or not a text");
     if (depth > kMaxNesting)
-      throw LoadError(whereHere() + ": children: objects are nested deeper than " + std::to_string(kMaxNesting) +
-                      " levels");
+      throw LoadError(whereHere() + ": children: objects are nested deeper than " +
+                      std::to_string(kMaxNesting) + " levels");
     auto obj = makeObject(nameIt->get<std::string>());
     obj->parent_ = parent;
     auto path = [&obj] { return obj->path(); };
@@ -156,8 +158,7 @@ class ObjectBuilder {
     auto c = info->create();
     world_.prepareComponent(*c, obj, *info);
     if (auto en = cj.find("enabled"); en != cj.end()) {
-      if (!en->is_boolean())
-        throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
+      if (!en->is_boolean()) throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
       c->enabled_ = en->get<bool>();
     }
     pending_.push_back({c.get(), &cj});
@@ -227,6 +228,16 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
     log_.error(file + ": " + e.what());
   }
   return nullptr;
+}
+
+bool World::checkTemplates(const AssetSource& source) {
+  bool allBuild = true;
+  for (const std::string& entry : source.entryNames()) {
+    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
+    std::optional<std::string> text = source.read(entry);
+    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+  }
+  return allBuild;
 }
 
 SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation) {
