@@ -92,7 +92,8 @@ TEST(VehicleAssigner, ATemplateThatDoesNotBuildLeavesTheSceneWithoutAVehicle) {
 }
 
 TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
-  for (int stored : {1, 2}) {
+  // 40 lies outside the catalogue and reads as vehicle 0.
+  for (int stored : {1, 2, 40}) {
     gametest::GameWorld w;
     w.content->put("templates/Car.template",
                    R"({"format": 1, "root": {"name": "Car", "position": [0, 0, 3], "components": [
@@ -104,7 +105,7 @@ TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
         {"type": "VehicleAssigner", "DashController": "Dashboard", "Cars": ["Car", "Car"]}]}]})");
     auto cars = w->findComponents<engine::VehicleController>();
     auto* dash = w->findActive("Dashboard")->component<engine::DashboardController>();
-    if (stored == 1) {
+    if (stored != 2) {
       ASSERT_EQ(cars.size(), 1u);
       EXPECT_EQ(cars[0]->object().position(), (engine::Vec3{10, 0, 3}));
       EXPECT_EQ(dash->vehicle.get(), cars[0]);
@@ -118,9 +119,16 @@ TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
 }
 
 TEST(SelectedVehicleAssigner, TakesTheFirstSwitchedOnVehicleOrLeavesTheStoredIndex) {
-  for (bool anyOn : {true, false}) {
+  struct Case {
+    bool anyOn;
+    int stored, index;
+  };
+  // A stored index outside the catalogue reads as 0.
+  for (const Case c : {Case{true, 2, 1}, Case{false, 2, 2}, Case{false, 40, 0}, Case{false, -3, 0}}) {
+    SCOPED_TRACE(c.stored);
+    const bool anyOn = c.anyOn;
     gametest::GameWorld w;
-    w.prefs().setInt("CarSelected", 2);
+    w.prefs().setInt("CarSelected", c.stored);
     std::string second = anyOn ? "true" : "false";
     w.open("Map", R"({"format": 1, "objects": [
       {"name": "A", "active": false, "components": [{"type": "VehicleController"}]},
@@ -138,11 +146,58 @@ TEST(SelectedVehicleAssigner, TakesTheFirstSwitchedOnVehicleOrLeavesTheStoredInd
       EXPECT_EQ(dash->vehicle.get(), changer->vehicles[1].get());
       EXPECT_TRUE(w->log().contains("Active vehicle found at index: 1"));
     } else {
-      EXPECT_EQ(changer->currentIndex, 2);
+      EXPECT_EQ(changer->currentIndex, c.index);
       EXPECT_EQ(dash->vehicle.get(), nullptr);
       EXPECT_TRUE(w->log().lines().empty());
     }
   }
+}
+
+TEST(PrefsLoader, StoredKeysSwitchTheirObjects) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> keys;
+    bool police, post, race, probe;
+  };
+  const Case cases[] = {
+      {"police 1", {{"Police", 1}}, true, true, false, false},
+      {"police 2 is not on", {{"Police", 2}}, false, true, false, false},
+      {"race", {{"Race", 1}}, false, true, true, false},
+      {"reflection", {{"Reflection", 1}}, false, true, false, true},
+      {"post-processing 0", {{"PostProcessing", 0}}, false, false, false, false},
+      {"post-processing 2 is not on", {{"PostProcessing", 2}}, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gametest::GameWorld w;
+    for (auto& [key, value] : c.keys) w.prefs().setInt(key, value);
+    w.open("Map", R"({"format": 1, "objects": [
+      {"name": "Police", "active": false}, {"name": "Post", "active": false}, {"name": "Race", "active": false},
+      {"name": "RaceManager", "active": false}, {"name": "Probe", "active": false},
+      {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "Police",
+        "PostProccessingObject": "Post", "RaceAssets": "Race", "RaceManager": "RaceManager",
+        "ReflectionProbe": "Probe"}]}]})");
+    EXPECT_EQ(on(w, "Police"), c.police);
+    EXPECT_EQ(on(w, "Post"), c.post);
+    EXPECT_EQ(on(w, "Race"), c.race);
+    EXPECT_EQ(on(w, "RaceManager"), c.race);
+    EXPECT_EQ(on(w, "Probe"), c.probe);
+  }
+}
+
+TEST(PrefsLoader, TheRaceRewardIsPaidOncePerVisit) {
+  gametest::GameWorld w;
+  w.content->put("scenes/MainMenu.scene", R"({"format": 1, "objects": []})");
+  w.prefs().setInt("Difficulty", 1);
+  w.prefs().setInt("Money", 100);
+  w.open("Map", R"({"format": 1, "objects": [{"name": "Loader", "components": [{"type": "PrefsLoader"}]}]})");
+  auto* loader = w->findActive("Loader")->component<game::PrefsLoader>();
+  // Three presses while the menu loads.
+  for (int i = 0; i < 3; ++i) loader->GetReward();
+  EXPECT_EQ(w.prefs().getInt("Money"), 2600);
+  w->stepFrames(2, 1.0f / 60);
+  EXPECT_EQ(w->activeSceneName(), "MainMenu");
+  EXPECT_EQ(w.prefs().getInt("Money"), 2600);
 }
 
 TEST(PrefsLoader, SwitchesByItsKeysAndTheRaceRewardAddsToTheBalance) {
@@ -177,7 +232,9 @@ TEST(CarSpawnerOld, SwitchesOnTheStoredVehicleSlot) {
     int stored;
     const char* slot;  // nullptr: none
   };
-  const Case cases[] = {{0, "c1"}, {24, "c25"}, {25, "b1"}, {27, "b3"}, {28, nullptr}, {-1, nullptr}};
+  // Outside the catalogue reads as vehicle 0; the last vehicle has no slot here, which is reported.
+  const Case cases[] = {{0, "c1"},     {24, "c25"}, {25, "b1"}, {27, "b3"},
+                        {28, nullptr}, {-1, "c1"},  {40, "c1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     gametest::GameWorld w;
@@ -193,6 +250,11 @@ TEST(CarSpawnerOld, SwitchesOnTheStoredVehicleSlot) {
     for (const char* s : {"c1", "c25", "b1", "b3"})
       EXPECT_EQ(on(w, s), c.slot && std::string(c.slot) == s) << s;
     EXPECT_EQ(w.prefs().getString("LSdirection"), "ToMainMap");
+    EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+              c.stored == 28
+                  ? std::vector<std::string>{"CarSpawnerOld on 'Spawner' has no slot for vehicle index 28 "
+                                             "(RS5); no vehicle is switched on."}
+                  : std::vector<std::string>{});
   }
 }
 
