@@ -344,6 +344,29 @@ TEST(RemotePrefabLoader, PlacesTheNamedTemplateAndEachPressPlacesOneMoreAtTheOri
   EXPECT_EQ(bikes().size(), 2u);
 }
 
+TEST(RemotePrefabLoader, APressWhileAPlacementWaitsForItsBundlesIsIgnored) {
+  PrefabWorld p;
+  p.writeShaders();
+  p.writeVehicles();
+  // Switched off, so that only the presses place vehicles.
+  p.w.open("Map", R"({"format": 1, "objects": [
+    {"name": "Loader", "components": [{"type": "RemotePrefabLoader", "enabled": false, "prefabName": "Bike"}]},
+    {"name": "Button", "components": [{"type": "VehSpawnerButton", "prefabLoader": "Loader"}]}]})");
+  auto* loader = p.w->findByPath("Loader")->component<game::RemotePrefabLoader>();
+  auto* button = p.w->findActive("Button")->component<game::VehSpawnerButton>();
+  button->OnVehicleSelected("Bike");
+  ASSERT_TRUE(loader->isWaiting()) << "the first press waits for the shader bundle to open";
+  button->OnVehicleSelected("Bike");
+  p.settle([&] { return !loader->isWaiting(); });
+  ASSERT_TRUE(p.errors().empty()) << p.errors().front();
+  EXPECT_EQ(p.w->findComponents<engine::MeshRenderer>().size(), 1u);
+  EXPECT_EQ(p.registry.openBundles().size(), 2u);
+  // Once nothing waits, a press places one more.
+  button->OnVehicleSelected("Bike");
+  p.settle([] { return true; });
+  EXPECT_EQ(p.w->findComponents<engine::MeshRenderer>().size(), 2u);
+}
+
 TEST(GlobalLightingManager, TheFirstSurvivesSceneLoadsAndLaterCopiesGo) {
   gametest::GameWorld w;
   const char* scene = R"({"format": 1, "objects": [{"name": "Lighting", "components": [
