@@ -252,7 +252,7 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
   }
   bytes.resize(got);
 
-  BundleRead read = Bundle::readBytes(path, bytes);
+  BundleRead read = Bundle::readBytes(path, std::move(bytes));
   if (!read.bundle) {
     fail(operation, read.error);
     return;
