@@ -292,6 +292,7 @@ void BundleSequence::OnLoadSceneButtonPressed(int sceneIndex) {
   const auto& names = part(parts_.sceneNames, "scene names");
   if (!scenes || !scenes->isOpen() || sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= names.size()) {
     owner_.world().log().error("Scene bundle not loaded or invalid scene index. Cannot load scene.");
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
     return;
   }
   owner_.startRoutine(LoadSceneFromBundle(names[static_cast<size_t>(sceneIndex)]));
@@ -309,6 +310,7 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   }
   if (found.empty()) {
     world.log().error("Scene not found in scene bundle: " + sceneName);
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
     co_return;
   }
 
@@ -325,7 +327,10 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   bar->object().setActive(true);
 
   auto loading = world.loadSceneAsyncByPath(found, engine::LoadMode::Replace);
-  if (!loading) co_return;
+  if (!loading) {
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    co_return;
+  }
   while (!loading->isDone()) {
     float fraction = loading->progress();
     bar->setValue(fraction);
@@ -333,7 +338,10 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
     co_await engine::nextFrame();
   }
   // A scene file that does not load is done at once, with the world's error line; it is no success.
-  if (!loading->ok()) co_return;
+  if (!loading->ok()) {
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    co_return;
+  }
   screen->setActive(false);
   world.log().info("Scene loaded successfully.");
 }
