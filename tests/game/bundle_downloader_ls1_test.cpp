@@ -126,4 +126,33 @@ TEST(BundleDownloaderLS1, AfterTheStartupScreenTheMenuPlayButtonReachesTheMap) {
   EXPECT_EQ(server.requests(), std::vector<std::string>{});
 }
 
+TEST(BundleDownloaderLS1, AnAddressChangedDuringTheRunReplacesTheOpenBundle) {
+  TempDir dir;
+  gametest::BundleServer server;
+  server.serveBundles(gametest::packedBundles());
+  std::array<std::string, 4> urls;
+  for (size_t i = 0; i < 4; ++i) urls[i] = server.bundleUrl(i);
+  LoadingWorld w(dir.path());
+  w.putAddresses(urls);
+  w->prefs().setInt("MapSelected", 0);
+  w.open("Startup", gametest::loadingScene("BundleDownloaderLS", nlohmann::json::object()));
+  ASSERT_TRUE(w.runUntilScene("MainMenu"));
+
+  // The operator publishes a new scene bundle while the game runs.
+  const std::string newer =
+      services::encodeBundle(services::BundleKind::Scene,
+                             {{"scenes/MainMenu.scene", gametest::kMenuScene},
+                              {"scenes/LoadingPanel.scene", gametest::loadingPanelScene()},
+                              {"scenes/Scene_Day.scene", gametest::mapScene("Scene_Day, new")}})
+          .bytes;
+  server.route("/c/sceneBundle", {newer});
+  urls[game::kSceneBundle] = server.url("/c/sceneBundle");
+  w.putAddresses(urls);
+  w.at<engine::Button>("Canvas/Play")->click();
+  ASSERT_TRUE(w.runUntilScene("Scene_Day"));
+  // The new file's scene, not the one of the bundle the start-up screen had open.
+  EXPECT_TRUE(w->findActive("Map Scene_Day, new"));
+  EXPECT_FALSE(w->findActive("Map Scene_Day"));
+}
+
 }  // namespace

@@ -157,6 +157,9 @@ void BundleSequence::CheckAndUpdateBundles() {
 
 void BundleSequence::DeleteBundle(const std::string& path) {
   if (!engine::Files::exists(path)) return;
+  // An earlier screen may still have this file open; its contents would shadow the new download's until the
+  // game restarts.
+  if (auto* registry = owner_.world().service<services::BundleRegistry>()) registry->closeFile(path);
   engine::Files::remove(path);
   owner_.world().log().info("Deleted old bundle at: " + path);
 }
