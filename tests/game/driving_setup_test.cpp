@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/render.h"
@@ -354,9 +355,17 @@ TEST(RemotePrefabLoader, APressWhileAPlacementWaitsForItsBundlesIsIgnored) {
     {"name": "Button", "components": [{"type": "VehSpawnerButton", "prefabLoader": "Loader"}]}]})");
   auto* loader = p.w->findByPath("Loader")->component<game::RemotePrefabLoader>();
   auto* button = p.w->findActive("Button")->component<game::VehSpawnerButton>();
+  // Openings finish only once the gate opens, so the first press is sure to be waiting.
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  p.registry.setOnOpened([&p, opened](std::shared_ptr<const engine::AssetSource> b) {
+    opened.wait();
+    p.w->assets().addSource(b);
+  });
   button->OnVehicleSelected("Bike");
-  ASSERT_TRUE(loader->isWaiting()) << "the first press waits for the shader bundle to open";
+  EXPECT_TRUE(loader->isWaiting()) << "the first press waits for the shader bundle to open";
   button->OnVehicleSelected("Bike");
+  gate.set_value();
   p.settle([&] { return !loader->isWaiting(); });
   ASSERT_TRUE(p.errors().empty()) << p.errors().front();
   EXPECT_EQ(p.w->findComponents<engine::MeshRenderer>().size(), 1u);
