@@ -12,6 +12,7 @@
 #include "game/driving/prefs_loader.h"
 #include "game/driving/remote_prefab_loader.h"
 #include "game/driving/selected_vehicle_assigner.h"
+#include "game/driving/trucks_assigner.h"
 #include "game/driving/veh_detector.h"
 #include "game/game_fixture.h"
 #include "services/bundles/bundle_registry.h"
@@ -152,6 +153,30 @@ TEST(SelectedVehicleAssigner, TakesTheFirstSwitchedOnVehicleOrLeavesTheStoredInd
       EXPECT_TRUE(w->log().lines().empty());
     }
   }
+}
+
+TEST(TrucksAssigner, KeepsTheDashboardAndTheChangerOnItsTruckEveryFrame) {
+  gametest::GameWorld w;
+  w.open("Map", R"({"format": 1, "objects": [
+    {"name": "Car", "components": [{"type": "VehicleController"}]},
+    {"name": "Truck", "components": [{"type": "VehicleController"}]},
+    {"name": "Dashboard", "components": [{"type": "DashboardController"}]},
+    {"name": "Changer", "components": [{"type": "VehicleChanger", "vehicles": ["Car", "Truck"]}]},
+    {"name": "Assigner", "components": [{"type": "TrucksAssigner", "DashController": "Dashboard",
+      "VehicleChanger": "Changer", "currentActiveCar": "Truck", "TruckNumber": 1}]}]})");
+  auto* dash = w->findActive("Dashboard")->component<engine::DashboardController>();
+  auto* changer = w->findActive("Changer")->component<engine::VehicleChanger>();
+  auto* truck = w->findActive("Truck")->component<engine::VehicleController>();
+  w->step(1.0f / 60);
+  EXPECT_EQ(dash->vehicle.get(), truck);
+  EXPECT_EQ(changer->currentIndex, 1);
+  // Whatever else moves them, the next frame puts them back.
+  dash->setVehicle(w->findActive("Car")->component<engine::VehicleController>());
+  changer->currentIndex = 0;
+  w->step(1.0f / 60);
+  EXPECT_EQ(dash->vehicle.get(), truck);
+  EXPECT_EQ(changer->currentIndex, 1);
+  EXPECT_TRUE(w->log().texts(engine::LogLevel::Error).empty());
 }
 
 TEST(PrefsLoader, StoredKeysSwitchTheirObjects) {
