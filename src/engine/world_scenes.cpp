@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/navigation.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -385,6 +386,7 @@ std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
 void World::openScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
   raw->open_ = true;
+  navigation_->invalidate();
   scenes_.push_back(std::move(scene));
   for (size_t i = 0; i < raw->roots_.size(); ++i) {
     SceneObject& r = *raw->roots_[i];
@@ -397,12 +399,13 @@ void World::completeSceneOperations() {
   for (auto& p : pendingLoads_) {
     if (p.atOnce || p.op->isDone() || p.requestedFrame >= frame) continue;
     if (p.mode == LoadMode::Add) {
-      auto scene = std::move(p.scene);
-      openScene(std::move(scene));
+      openScene(std::move(p.scene));
+    } else if (p.mode == LoadMode::AddSwitchedOff) {
+      scenes_.push_back(std::move(p.scene));
     }
     p.op->markDone();
   }
-  std::erase_if(pendingLoads_, [](auto& p) { return p.mode == LoadMode::Add && p.op->isDone(); });
+  std::erase_if(pendingLoads_, [](auto& p) { return p.mode != LoadMode::Replace && p.op->isDone(); });
   for (auto& u : pendingUnloads_) {
     if (u.requestedFrame >= frame) continue;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; });
@@ -412,6 +415,7 @@ void World::completeSceneOperations() {
       if (active_ == it->get()) active_ = nullptr;
       scenes_.erase(
           std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
+      navigation_->invalidate();
     }
     u.op->markDone();
   }

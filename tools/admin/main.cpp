@@ -31,8 +31,7 @@ void printUsage(std::FILE* out) {
     std::fprintf(out, " %.*s", static_cast<int>(key.size()), key.data());
   std::fputs(
       "\nupdateNotification holds a boolean, websiteURL a web address, the *URL keys bundle addresses; any "
-      "other "
-      "key holds text or a boolean.\n",
+      "other key holds text or a boolean.\n",
       out);
 }
 
