@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -194,9 +195,12 @@ TEST(RemoteContentCatalogue, DownloadsAKeysBundlesOnceAndServesThemFromTheCacheL
     EXPECT_EQ(op->percentComplete(), 1.0f);
     for (auto& fn : run.queue.take()) fn();
     EXPECT_TRUE(completed) << "the completion call was not handed to the main thread";
-    EXPECT_EQ(server.takeRequests(),
-              (std::vector<std::string>{"/assets/catalogue.json", "/shaders/catalogue.json",
-                                        "/assets/builtInDataBundle", "/assets/sceneBundle"}));
+    // The two documents in turn, then the map's bundles, which are fetched side by side.
+    auto requests = server.takeRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    std::sort(requests.begin() + 2, requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"/assets/catalogue.json", "/shaders/catalogue.json",
+                                                  "/assets/builtInDataBundle", "/assets/sceneBundle"}));
     for (const char* file : {"builtInDataBundle", "sceneBundle"}) {
       const auto& b = v1.assets.bundles.at(file);
       EXPECT_EQ(testing_support::readFile(run.catalogue.contentPath(b.sha256)),
