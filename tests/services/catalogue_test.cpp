@@ -331,6 +331,52 @@ TEST(RemoteContentCatalogue, BundleThatDoesNotMatchTheCatalogueIsNotCachedAndIsF
   }
 }
 
+TEST(RemoteContentCatalogue, KeysThatNeedOtherKeysAcrossCataloguesAreFollowedAndCyclesRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> mapNeeds, shadersNeed;
+    CatalogueStatus status;
+    std::string error;  // the download's error line, when it fails
+  };
+  const Case cases[] = {
+      {"map needs the shaders", {"ShaderBundle"}, {}, CatalogueStatus::Succeeded, ""},
+      {"cycle through both catalogues",
+       {"ShaderBundle"},
+       {"MainMap"},
+       CatalogueStatus::Failed,
+       "Cannot download the content of MainMap: dependency cycle MainMap -> ShaderBundle -> MainMap"},
+      {"needs a key no catalogue holds",
+       {"Nope"},
+       {},
+       CatalogueStatus::Failed,
+       "Cannot download the content of MainMap: No catalogue holds the key 'Nope'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir cache;
+    ContentServer server;
+    Published p("1");
+    p.assets.keys["MainMap"].dependencies = c.mapNeeds;
+    p.shaders.keys["ShaderBundle"].dependencies = c.shadersNeed;
+    p.writeDocuments();
+    p.serve(server);
+    CatalogueRun run(cache.path(), server);
+    check(run, CatalogueStatus::Succeeded);
+    server.takeRequests();
+    EXPECT_EQ(download(run, "MainMap"), c.status);
+    auto requests = server.takeRequests();
+    if (c.error.empty()) {
+      std::sort(requests.begin(), requests.end());
+      EXPECT_EQ(requests, (std::vector<std::string>{"/assets/builtInDataBundle", "/assets/sceneBundle",
+                                                    "/shaders/shadersBundlePath"}));
+      EXPECT_EQ(run.lines.errors(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(requests, std::vector<std::string>{});
+      EXPECT_EQ(run.lines.errors(), std::vector<std::string>{c.error});
+    }
+  }
+}
+
 TEST(RemoteContentCatalogue, OpensTheSceneOfAKeyAndClosesItsBundlesOnceTheSceneIsGone) {
   testing_support::TempDir cache;
   ContentServer server;
