@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -19,7 +20,8 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();

@@ -34,6 +34,7 @@ class RenderSettings;
 class RoutineScheduler;
 class Collider;
 class Physics;
+class Navigation;
 
 struct WorldConfig {
   // The preferences file; empty keeps the store in memory.
@@ -65,6 +66,7 @@ class World {
   RenderSettings& render() { return *render_; }
   AssetDatabase& assets() { return assets_; }
   Physics& physics() { return *physics_; }
+  Navigation& navigation() { return *navigation_; }
   const Files& files() const { return files_; }
 
   // Outside services the game reaches through the world (the account, the database, adverts, downloads). The
@@ -226,6 +228,7 @@ class World {
   std::unique_ptr<RenderSettings> render_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
 
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/navigation.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -385,6 +386,7 @@ std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
 void World::openScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
   raw->open_ = true;
+  navigation_->invalidate();
   scenes_.push_back(std::move(scene));
   for (size_t i = 0; i < raw->roots_.size(); ++i) {
     SceneObject& r = *raw->roots_[i];
@@ -413,6 +415,7 @@ void World::completeSceneOperations() {
       if (active_ == it->get()) active_ = nullptr;
       scenes_.erase(
           std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
+      navigation_->invalidate();
     }
     u.op->markDone();
   }
