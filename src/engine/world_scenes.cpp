@@ -399,12 +399,13 @@ void World::completeSceneOperations() {
   for (auto& p : pendingLoads_) {
     if (p.atOnce || p.op->isDone() || p.requestedFrame >= frame) continue;
     if (p.mode == LoadMode::Add) {
-      auto scene = std::move(p.scene);
-      openScene(std::move(scene));
+      openScene(std::move(p.scene));
+    } else if (p.mode == LoadMode::AddSwitchedOff) {
+      scenes_.push_back(std::move(p.scene));
     }
     p.op->markDone();
   }
-  std::erase_if(pendingLoads_, [](auto& p) { return p.mode == LoadMode::Add && p.op->isDone(); });
+  std::erase_if(pendingLoads_, [](auto& p) { return p.mode != LoadMode::Replace && p.op->isDone(); });
   for (auto& u : pendingUnloads_) {
     if (u.requestedFrame >= frame) continue;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; });

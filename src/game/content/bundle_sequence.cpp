@@ -63,10 +63,14 @@ struct BundleSequence::AddressRead {
   size_t answered = 0;
 };
 
-void BundleSequence::start() {
+void BundleSequence::setPaths() {
   const std::string& dir = owner_.world().files().persistentDataPath();
   for (size_t i = 0; i < kBundleSet.size(); ++i)
     part(parts_.paths[i], "bundle path") = engine::Files::join(dir, kBundleSet[i].fileName);
+}
+
+void BundleSequence::start() {
+  setPaths();
 
   for (auto& button : part(parts_.loadSceneButtons, "scene buttons")) button->interactable = false;
 
@@ -77,7 +81,11 @@ void BundleSequence::start() {
   part(parts_.loadingText, "loading label")->object().setActive(false);
   part(parts_.loadingBar, "loading bar")->object().setActive(false);
 
-  SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
+  if (parts_.onlyMissing) {
+    SetURLsFromCloud([this] { owner_.startRoutine(DownloadAndLoadBundles()); });
+  } else {
+    SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
+  }
 }
 
 void BundleSequence::SetURLsFromCloud(std::function<void()> onComplete) {
@@ -112,7 +120,8 @@ void BundleSequence::finishAddressRead(const AddressRead& read, const std::funct
     log.error("Failed to fetch URLs from the cloud: " + answer->errorText());
     // Without the addresses nothing can be checked or downloaded, but a player whose content is all on disk
     // can still play without the network.
-    if (canStartOffline()) owner_.startRoutine(LoadBundlesFromDisk());
+    if (canStartOffline())
+      owner_.startRoutine(parts_.onlyMissing ? DownloadAndLoadBundles() : LoadBundlesFromDisk());
     return;
   }
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
@@ -129,7 +138,7 @@ bool BundleSequence::canStartOffline() const {
   const engine::Prefs& prefs = owner_.world().prefs();
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     if (!parts_.paths[i] || !engine::Files::exists(*parts_.paths[i])) return false;
-    if (prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
+    if (!parts_.onlyMissing && prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
   }
   return true;
 }
@@ -192,7 +201,7 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
                                        {downloaded, part(parts_.bundlesToDownload, "total")}));
     }
   }
-  endWithBundlesOpen(opened, true);
+  endWithBundlesOpen(opened, !parts_.onlyMissing);
 }
 
 engine::Routine BundleSequence::LoadBundlesFromDisk() {
@@ -222,8 +231,10 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
     if (opened[i]) continue;
     missing += std::string(missing.empty() ? "" : ", ") + kBundleSet[i].kindWord;
   }
-  if (missing.empty()) {
-    part(parts_.loadingScreen, "loading screen")->setActive(false);
+  // A loader without a display has nothing to show either way.
+  if (!parts_.loadingScreen) {
+  } else if (missing.empty()) {
+    (*parts_.loadingScreen)->setActive(false);
   } else {
     // Without this the player may be left on an empty screen, not knowing that waiting will not help.
     part(parts_.downloadPercentageText, "percentage label")
@@ -250,12 +261,17 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   }
   ReleaseOnExit request{web->get(url)};
   request.request->send();
-  const engine::Ref<engine::Slider> bar = part(parts_.downloadBar, "download bar");
-  const engine::Ref<engine::Label> percentage = part(parts_.downloadPercentageText, "percentage label");
+  // A loader without a display only waits for the request.
+  const bool display = parts_.downloadBar != nullptr;
+  const engine::Ref<engine::Slider> bar = display ? *parts_.downloadBar : engine::Ref<engine::Slider>();
+  const engine::Ref<engine::Label> percentage =
+      display ? part(parts_.downloadPercentageText, "percentage label") : engine::Ref<engine::Label>();
   while (!request.request->isDone()) {
-    float fraction = request.request->downloadProgress();
-    bar->setValue(fraction);
-    percentage->setText(percentText("Downloading Packages : ", fraction));
+    if (display) {
+      float fraction = request.request->downloadProgress();
+      bar->setValue(fraction);
+      percentage->setText(percentText(parts_.percentagePrefix, fraction));
+    }
     co_await engine::nextFrame();
   }
   if (request.request->result() == services::WebResult::Success) {
@@ -312,29 +328,38 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
     co_return;
   }
 
-  const engine::Ref<engine::SceneObject> screen = part(parts_.loadingScreen, "loading screen");
-  const engine::Ref<engine::Slider> bar = part(parts_.loadingBar, "loading bar");
-  const engine::Ref<engine::Label> text = part(parts_.loadingText, "loading label");
-  screen->setActive(true);
-  if (parts_.announceSceneLoading) {
-    text->setText("Loading...");
-    part(parts_.downloadBar, "download bar")->object().setActive(false);
-    part(parts_.downloadPercentageText, "percentage label")->object().setActive(false);
-    text->object().setActive(true);
+  // A loader without a display only waits for the scene.
+  const bool display = parts_.loadingScreen != nullptr;
+  engine::Ref<engine::SceneObject> screen;
+  engine::Ref<engine::Slider> bar;
+  engine::Ref<engine::Label> text;
+  if (display) {
+    screen = *parts_.loadingScreen;
+    bar = part(parts_.loadingBar, "loading bar");
+    text = part(parts_.loadingText, "loading label");
+    screen->setActive(true);
+    if (parts_.announceSceneLoading) {
+      text->setText("Loading...");
+      part(parts_.downloadBar, "download bar")->object().setActive(false);
+      part(parts_.downloadPercentageText, "percentage label")->object().setActive(false);
+      text->object().setActive(true);
+    }
+    bar->object().setActive(true);
   }
-  bar->object().setActive(true);
 
   auto loading = world.loadSceneAsyncByPath(found, engine::LoadMode::Replace);
   if (!loading) co_return;
   while (!loading->isDone()) {
-    float fraction = loading->progress();
-    bar->setValue(fraction);
-    text->setText(percentText("Loading: ", fraction));
+    if (display) {
+      float fraction = loading->progress();
+      bar->setValue(fraction);
+      text->setText(percentText("Loading: ", fraction));
+    }
     co_await engine::nextFrame();
   }
   // A scene file that does not load is done at once, with the world's error line; it is no success.
   if (!loading->ok()) co_return;
-  screen->setActive(false);
+  if (display) screen->setActive(false);
   world.log().info("Scene loaded successfully.");
 }
 
