@@ -187,6 +187,32 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
              if (t && t->interactable) t->setIsOn(on);
            });
   }
+  if (cmd == "switch") {
+    if (!need(3, "switch PATH on|off")) return false;
+    if (w[2] != "on" && w[2] != "off") {
+      error = "expected on or off, not '" + w[2] + "'";
+      return false;
+    }
+    auto* o = object(w[1]);
+    if (!o) return false;
+    o->setActive(w[2] == "on");
+    step();
+    return true;
+  }
+  if (cmd == "stats") {
+    if (!need(2, "stats N")) return false;
+    auto n = engine::parseInt32(w[1]);
+    if (!n || *n <= 0) {
+      error = "'" + w[1] + "' is not a frame count";
+      return false;
+    }
+    if (!hooks_.measure) {
+      error = "stats needs a window to measure frames in";
+      return false;
+    }
+    out_ << "stats = " << hooks_.measure(*n, frameStep_) << "\n";
+    return true;
+  }
   if (cmd == "press" || cmd == "release" || cmd == "tap") {
     if (!need(2, "press KEY")) return false;
     auto key = engine::keyFromName(w[1]);

@@ -142,12 +142,14 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   // ImGui reads the pointer from the same state the game does, so a scripted click and a mouse click are one
   // path. The backend has just set these from the OS; they are replaced before ImGui looks at them.
   ImGuiIO& io = ImGui::GetIO();
+  // Still the last frame's state: a control that the pointer took hold of then keeps it.
+  bool pointerOnUi = ImGui::IsAnyItemActive();
   engine::Vec2 pointer = input_.pointer();
   io.MousePos = ImVec2(pointer.x, pointer.y);
   for (int b = 0; b < 3; ++b) io.MouseDown[b] = input_.buttonDown(b);
   ImGui::NewFrame();
 
-  input_.beginFrame(world_.input());
+  input_.beginFrame(world_.input(), pointerOnUi);
   world_.step(delta);
   audio_->update(world_);
 

@@ -5,6 +5,7 @@
 #include "engine/nav_agent.h"
 #include "engine/old_ai_car.h"
 #include "engine/old_car_controller.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/traffic_car.h"
@@ -30,6 +31,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Projector>("Projector");
   r.add<AudioSource>("AudioSource");
   r.add<Animator>("Animator");
+  r.add<ParticleSystem>("ParticleSystem");
   r.add<RigidBody>("RigidBody");
   r.add<Collider>("Collider");
   r.add<BoxCollider>("BoxCollider");

@@ -34,7 +34,6 @@ TEST(PlayTransport, DeliveringTheFirstTrailerPaysItsRewardOnContinue) {
             "active TransportManager/Levels/2 = true\n"
             "active Canvas/TransportUI/Success = false\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// One fixed step of the day map as a player drives it in free roam: the city, the traffic that the spawn
+// zone places round the player, the police cars and the player's own car, with the game's behaviours and the
+// physics; read from the bundles the build packs. The same map with the traffic and police switched off is
+// measured in the same run. Goal: at most 1 ms a fixed step.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine_classes.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/vehicle_controller.h"
+#include "engine/world.h"
+#include "game/game_classes.h"
+#include "services/bundles/bundle.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+engine::ClassRegistry& registry() {
+  static engine::ClassRegistry r = [] {
+    engine::ClassRegistry reg;
+    engine::registerEngineClasses(reg);
+    game::registerGameClasses(reg);
+    return reg;
+  }();
+  return r;
+}
+
+// The build writes the bundles beside the bench folder.
+std::filesystem::path bundleDir() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bundles";
+}
+
+struct Map {
+  std::unique_ptr<engine::World> world;
+  bool ok = false;
+
+  explicit Map(bool living) {
+    world = std::make_unique<engine::World>(registry(), engine::WorldConfig{.fixedStep = kStep});
+    for (const char* name : {"builtInDataBundle", "sceneBundle", "shadersBundlePath", "vehiclesBundlePath"}) {
+      auto read = services::Bundle::readFile((bundleDir() / name).string());
+      if (!read.bundle) {
+        std::fprintf(stderr, "%s\n", read.error.c_str());
+        return;
+      }
+      world->assets().addSource(read.bundle);
+    }
+    world->prefs().setInt("Police", living ? 1 : 0);
+    world->loadScene("Scene_Day");
+    world->stepFrames(3, kStep);
+    if (!living) {
+      if (auto* traffic = world->findActive("Traffic")) traffic->setActive(false);
+      if (auto* zone = world->findActive("TrafficSpawner")) zone->setActive(false);
+    }
+    // The player drives round a wide circle, so the spawn zone keeps meeting waypoints.
+    world->input().pressKey(engine::Key::W);
+    world->input().pressKey(engine::Key::D);
+    world->stepSeconds(20, kStep);
+    ok = true;
+  }
+  size_t cars() { return world->findComponents<engine::VehicleController>().size(); }
+};
+
+void MapStep(benchmark::State& state) {
+  Map map(state.range(0) != 0);
+  if (!map.ok) {
+    state.SkipWithError("the built bundles could not be read");
+    return;
+  }
+  for (auto _ : state) map.world->step(kStep);
+  // Vehicles of every kind at the end: the player's, traffic and police.
+  state.counters["cars"] = static_cast<double>(map.cars());
+}
+BENCHMARK(MapStep)->ArgName("traffic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("goal: MapStep/traffic:1 at most 1000 us a fixed step (one frame of 20 ms is one fixed step)\n");
+  return 0;
+}
