@@ -4,6 +4,7 @@
 // measured in the same run. Goal: at most 1 ms a fixed step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -71,9 +72,20 @@ void MapStep(benchmark::State& state) {
     state.SkipWithError("the built bundles could not be read");
     return;
   }
-  for (auto _ : state) map.world->step(kStep);
-  // Vehicles of every kind at the end: the player's, traffic and police.
-  state.counters["cars"] = static_cast<double>(map.cars());
+  // Vehicles of every kind (the player's, traffic and police), counted every 50 steps outside the timing.
+  size_t steps = 0, samples = 0, sum = 0, most = 0;
+  for (auto _ : state) {
+    map.world->step(kStep);
+    if (++steps % 50) continue;
+    state.PauseTiming();
+    size_t n = map.cars();
+    sum += n;
+    most = std::max(most, n);
+    ++samples;
+    state.ResumeTiming();
+  }
+  state.counters["cars_mean"] = samples ? static_cast<double>(sum) / static_cast<double>(samples) : 0.0;
+  state.counters["cars_most"] = static_cast<double>(most);
 }
 BENCHMARK(MapStep)->ArgName("traffic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -83,6 +95,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("goal: MapStep/traffic:1 at most 1000 us a fixed step (one frame of 20 ms is one fixed step)\n");
+  std::printf(
+      "goal: MapStep/traffic:1 at most 1000 us a fixed step (one frame of 20 ms is one fixed step)\n");
   return 0;
 }
