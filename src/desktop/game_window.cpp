@@ -91,6 +91,16 @@ void GameWindow::toggleFullScreen() {
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void GameWindow::applyScreenRequest() {
+  const engine::RenderSettings& r = world_.render();
+  if (r.screenRequests() == screenRequests_) return;
+  screenRequests_ = r.screenRequests();
+  fullScreen_ = r.fullScreen;
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen_ && r.screenWidth > 0 && r.screenHeight > 0)
+    SDL_SetWindowSize(window_, r.screenWidth, r.screenHeight);
+}
+
 void GameWindow::handleEvents() {
   // ImGui's wish for the keyboard as of the last frame: a text field being edited keeps its keys.
   bool keyboardCaptured = ImGui::GetIO().WantCaptureKeyboard;
@@ -146,6 +156,7 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
 
   input_.beginFrame(world_.input());
   world_.step(delta);
+  applyScreenRequest();
   audio_->update(world_);
 
   int width = 0, height = 0;

@@ -50,6 +50,8 @@ class GameWindow : public WindowControl {
   explicit GameWindow(engine::World& world) : world_(world) {}
   void handleEvents();
   void toggleFullScreen();
+  // Gives the window the size and full-screen state the game asked for last, once per request.
+  void applyScreenRequest();
 
   engine::World& world_;
   SDL_Window* window_ = nullptr;
@@ -68,6 +70,7 @@ class GameWindow : public WindowControl {
   bool closed_ = false;
   bool scriptedPointer_ = false;
   bool fullScreen_ = false;
+  uint64_t screenRequests_ = 0;
 };
 
 }  // namespace desktop

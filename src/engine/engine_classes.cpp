@@ -3,6 +3,7 @@
 #include "engine/active_switch.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/screen_effects.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
 #include "engine/vehicle_controller.h"
@@ -30,6 +31,8 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
   r.add<ActiveSwitch>("ActiveSwitch");
+  r.add<ScreenBlur>("ScreenBlur");
+  r.add<Bloom>("Bloom");
   r.add<VehicleController>("VehicleController");
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");
