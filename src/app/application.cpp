@@ -97,6 +97,7 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   engine::WorldConfig cfg;
   cfg.prefsFile = (std::filesystem::path(options.dataDir) / "prefs").string();
   cfg.dataDir = options.dataDir;
+  cfg.testerTools = options.testerTools;
   a->world_ = std::make_unique<engine::World>(*a->registry_, cfg);
   a->world_->log().setConsoleEcho(true);
   std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;

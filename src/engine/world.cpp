@@ -19,6 +19,7 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       physics_(std::make_unique<Physics>(*this)) {
+  testerTools_ = config.testerTools;
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();
