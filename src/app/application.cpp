@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/demo_scene.h"
@@ -80,6 +81,11 @@ void Application::startServices() {
 }
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {
+  std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+  if (std::error_code ec; !options.contentDir.empty() && !std::filesystem::is_directory(content, ec)) {
+    error = "the content folder '" + content + "' does not exist";
+    return nullptr;
+  }
   for (const std::string& dir : {options.dataDir, options.cloudDir}) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -99,12 +105,25 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   cfg.dataDir = options.dataDir;
   cfg.testerTools = options.testerTools;
   a->world_ = std::make_unique<engine::World>(*a->registry_, cfg);
-  a->world_->log().setConsoleEcho(true);
-  std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+  // The world has loaded the preferences before the console was listening: what that said is shown now.
+  engine::Log& log = a->world_->log();
+  for (const engine::LogLine& line : log.lines()) {
+    std::fprintf(stderr, "[%s] %s\n", engine::logLevelName(line.level), line.text.c_str());
+    if (line.level == engine::LogLevel::Error && line.text.starts_with("Preferences file '") &&
+        line.text.ends_with("starting with empty preferences"))
+      a->startedEmptyAfterDamage_ = true;
+  }
+  log.setConsoleEcho(true);
   a->world_->assets().addSource(std::make_shared<engine::DirectorySource>(content));
   a->world_->assets().addSource(demoContent());
   a->startServices();
   return a;
+}
+
+bool Application::quit() {
+  // Whoever asked to quit, the store is written here, so that the exit code can say whether the progress
+  // reached the disk. The frame loops have ended, so nothing needs the quit request any more.
+  return world_->prefs().flush();
 }
 
 bool Application::openFirstScene() {

@@ -29,8 +29,11 @@ struct Options {
   bool help = false;
 };
 
-// Parses argv; on a bad command line returns nullopt and sets `error`.
+// Parses argv; on a bad command line returns nullopt and sets `error`. The whole line is checked even when it
+// asks for --help, so that a wrapper script can check a command line without starting the game.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+// Why these options need a window (a screenshot, frame statistics), or empty when a headless run can do them.
+std::string needsWindow(const Options& options);
 const char* usage();
 // $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive.
 std::string defaultDataDir();

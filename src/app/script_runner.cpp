@@ -81,7 +81,8 @@ bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   // game time must not run ahead of the clock here, or the wait would give up before that work could finish.
   const auto started = std::chrono::steady_clock::now();
   const std::chrono::duration<double> frameLength(frameStep_);
-  while (!done()) {
+  // A game that quits meanwhile ends the wait, and with it the script.
+  while (!done() && !world_.quitRequested()) {
     if (world_.time().timePrecise() >= end && frames > 0) return false;
     std::this_thread::sleep_until(
         started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength * frames));

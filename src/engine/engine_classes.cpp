@@ -1,6 +1,8 @@
 #include "engine/engine_classes.h"
 
 #include "engine/active_switch.h"
+#include "engine/mobile_input.h"
+#include "engine/old_car_controller.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/screen_effects.h"
@@ -37,6 +39,10 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");
   r.add<HoodCameraPoint>("HoodCameraPoint");
+  r.add<MobileInput>("MobileInput");
+  r.add<OldCarController>("OldCarController");
+  r.add<OldDashboardDisplay>("OldDashboardDisplay");
+  r.add<OldHoodCameraPoint>("OldHoodCameraPoint");
 }
 
 }  // namespace engine

@@ -126,6 +126,10 @@ class World {
 
   // Parses a template from text; nullptr and one error line when it is not a valid template.
   std::shared_ptr<const Template> parseTemplate(const std::string& text, const std::string& file);
+  // Builds every template of a source once, as a copy would; false, with one error line naming each template
+  // that does not build, when any fails. Downloaded content is checked so when it opens, so that a bad
+  // template is refused with its bundle instead of failing every copy later.
+  bool checkTemplates(const AssetSource& source);
 
   // Calls by method name (used by Behaviour::invoke and UI bindings).
   void invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating);

@@ -32,6 +32,29 @@ std::string percentText(std::string_view prefix, float fraction) {
   return std::string(prefix) + engine::fixed2(fraction * 100.0f) + "%";
 }
 
+// The set's order is the order of the bundle kinds.
+static_assert(static_cast<size_t>(services::BundleKind::Builtin) == kBuiltInDataBundle &&
+              static_cast<size_t>(services::BundleKind::Scene) == kSceneBundle &&
+              static_cast<size_t>(services::BundleKind::Shaders) == kShadersBundle &&
+              static_cast<size_t>(services::BundleKind::Vehicles) == kVehiclesBundle);
+
+// Whether an open bundle may stand in its slot: of the slot's kind (the file at a slot's address could be any
+// bundle) and with every template building. Each reason gets its own error line.
+bool fitsSlot(engine::World& world, const services::BundleHandle& handle, std::string_view kindWord) {
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    if (kindWord != kBundleSet[i].kindWord) continue;
+    const auto expected = static_cast<services::BundleKind>(i);
+    if (handle.kind() != expected) {
+      world.log().error("The bundle at " + handle.path() + " is a " +
+                        services::bundleKindName(handle.kind()) + " bundle, not a " +
+                        services::bundleKindName(expected) + " bundle.");
+      return false;
+    }
+  }
+  std::shared_ptr<const services::Bundle> bundle = handle.bundle();
+  return bundle && world.checkTemplates(*bundle);
+}
+
 }  // namespace
 
 // The four answers, gathered on the main thread; the outcome is decided once the last one is in.
@@ -161,7 +184,7 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
     // at every start; without it the next start downloads the bundle again.
     if (!opened[i]) DeleteBundle(path);
 
-    if (parts_.downloadProgressText) {
+    if (parts_.downloadProgressText && opened[i]) {
       int& downloaded = part(parts_.bundlesDownloaded, "bundle count");
       ++downloaded;
       (*parts_.downloadProgressText)
@@ -169,35 +192,50 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
                                        {downloaded, part(parts_.bundlesToDownload, "total")}));
     }
   }
-  endWithBundlesOpen(&opened);
+  endWithBundlesOpen(opened, true);
 }
 
 engine::Routine BundleSequence::LoadBundlesFromDisk() {
+  std::array<bool, 4> opened{};
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     const std::string path = part(parts_.paths[i], "bundle path");
-    if (!engine::Files::exists(path)) continue;
-    bool opened = false;
+    // A part of the set that this owner does not load is no failure of it.
+    if (!engine::Files::exists(path)) {
+      opened[i] = true;
+      continue;
+    }
     co_await LoadBundleFromDisk(
         path,
         [this, i, &opened](BundleHandlePtr handle) {
           part(parts_.handles[i], "bundle handle") = std::move(handle);
-          opened = true;
+          opened[i] = true;
         },
         kBundleSet[i].kindWord);
-    if (!opened) DeleteBundle(path);
+    if (!opened[i]) DeleteBundle(path);
   }
-  endWithBundlesOpen(nullptr);
+  endWithBundlesOpen(opened, false);
 }
 
-void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>* storeAddresses) {
-  part(parts_.loadingScreen, "loading screen")->setActive(false);
+void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses) {
+  std::string missing;
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    if (opened[i]) continue;
+    missing += std::string(missing.empty() ? "" : ", ") + kBundleSet[i].kindWord;
+  }
+  if (missing.empty()) {
+    part(parts_.loadingScreen, "loading screen")->setActive(false);
+  } else {
+    // Without this the player may be left on an empty screen, not knowing that waiting will not help.
+    part(parts_.downloadPercentageText, "percentage label")
+        ->setText("Some game content could not be downloaded (" + missing +
+                  "). Please check your connection; the game tries again the next time it starts.");
+  }
   if (parts_.startBanner) parts_.startBanner();
   if (storeAddresses) {
     engine::Prefs& prefs = owner_.world().prefs();
     // Only a file that opened in this run is known to hold what its address names.
     for (size_t i = 0; i < kBundleSet.size(); ++i)
-      if ((*storeAddresses)[i])
-        prefs.setString(kBundleSet[i].storedAddressKey, part(parts_.urls[i], "address"));
+      if (opened[i]) prefs.setString(kBundleSet[i].storedAddressKey, part(parts_.urls[i], "address"));
     prefs.flush();
   }
   if (parts_.finish) parts_.finish();
@@ -235,6 +273,11 @@ engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLo
     auto opening = registry->openAsync(path);
     co_await engine::until(opening);
     handle = opening->handle();
+  }
+  if (handle && !fitsSlot(owner_.world(), *handle, bundleType)) {
+    // Closed at once, so that nothing of it is found by name; the caller then counts it as not opened.
+    handle->close(false);
+    handle.reset();
   }
   if (!handle) {
     log.error("Failed to load " + bundleType + " bundle from disk.");

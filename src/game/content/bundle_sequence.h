@@ -74,7 +74,8 @@ class BundleSequence {
   bool canStartOffline() const;
   // Loading screen off, banner, then whatever the owner opens next; storing the addresses sits in between on
   // the download-and-load path.
-  void endWithBundlesOpen(const std::array<bool, 4>* storeAddresses);
+  // A bundle that did not open keeps the screen up with a line for the player.
+  void endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses);
 
   engine::Behaviour& owner_;
   Parts parts_;
