@@ -64,6 +64,9 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   }
   w->renderer_ = WorldRenderer::create(error);
   if (!w->renderer_) return nullptr;
+  std::string effectsError;
+  w->effects_ = ScreenEffectsPass::create(effectsError);
+  if (!w->effects_) world.log().warning("no blur or bloom in this window: " + effectsError);
   w->ui_ = std::make_unique<UiRenderer>(w->fonts_);
   w->adRenderer_ = std::make_unique<AdRenderer>(w->fonts_);
   w->ads_ = options.ads;
@@ -78,6 +81,7 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
 GameWindow::~GameWindow() {
   audio_.reset();
   if (gl_ && window_) SDL_GL_MakeCurrent(window_, gl_);
+  effects_.reset();
   renderer_.reset();
   if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
   if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
@@ -165,6 +169,7 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   renderer_->draw(world_, width, height);
+  if (effects_) effects_->apply(world_, width, height);
   AdOverlay ads = ads_.state ? ads_.state() : AdOverlay{};
   // A full-screen advert covers the game: nothing underneath takes the pointer while it shows.
   ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);

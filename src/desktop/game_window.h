@@ -12,6 +12,7 @@
 
 #include "desktop/audio_player.h"
 #include "desktop/input_mapper.h"
+#include "desktop/screen_effects_pass.h"
 #include "desktop/ui_fonts.h"
 #include "desktop/ad_renderer.h"
 #include "desktop/ui_renderer.h"
@@ -62,6 +63,7 @@ class GameWindow : public WindowControl {
   bool videoInitialised_ = false, padsInitialised_ = false;
   UiFonts fonts_;
   std::unique_ptr<WorldRenderer> renderer_;
+  std::unique_ptr<ScreenEffectsPass> effects_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AdRenderer> adRenderer_;
   AdOverlaySource ads_;
