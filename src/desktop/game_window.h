@@ -54,6 +54,8 @@ class GameWindow : public WindowControl {
   // Gives the window the size and full-screen state the game asked for last, once per request.
   void applyScreenRequest();
   void drawNotice(float delta, ImVec2 display);
+  // Shows the pointer image the game asks for: an arrow in the image's colour, or the system's own.
+  void applyCursor();
 
   engine::World& world_;
   SDL_Window* window_ = nullptr;
@@ -76,6 +78,8 @@ class GameWindow : public WindowControl {
   bool scriptedPointer_ = false;
   bool fullScreen_ = false;
   uint64_t screenRequests_ = 0;
+  std::shared_ptr<const engine::Sprite> cursorShown_;
+  std::vector<std::pair<std::shared_ptr<const engine::Sprite>, SDL_Cursor*>> cursors_;
 };
 
 }  // namespace desktop

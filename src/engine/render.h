@@ -44,6 +44,10 @@ class RenderSettings {
     ++screenRequests_;
   }
   uint64_t screenRequests() const { return screenRequests_; }
+  // The window's size in the pointer's units, kept up to date by the front end.
+  Vec2 viewSize{1280, 720};
+  // The pointer's image the game asks for; none is the system's own arrow.
+  std::shared_ptr<const Sprite> cursor;
 
  private:
   int quality_ = 2;

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/render.h"
 #include "game/game_fixture.h"
+#include "game/garage/cursor_script.h"
 #include "game/garage/menu_camera_controller.h"
 #include "game/garage/showroom_cameras.h"
 #include "game/garage/showroom_motion.h"
@@ -80,6 +81,35 @@ TEST(ShowroomBehaviours, FrameStepsFollowTheirRules) {
   w->input().pressKey(engine::Key::Escape);
   w->step(1.0f / 60);
   EXPECT_FALSE(w->quitRequested()) << "no key set: never quits";
+}
+
+TEST(CursorScript, ThePointerOverTheColliderChangesTheCursor) {
+  gametest::GameWorld w;
+  for (const char* c : {"Plain", "Hand", "Panel"})
+    w.content->put(std::string("sprites/") + c + ".sprite", R"({"format": 1})");
+  open(w, {{{"name", "Eye"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}, {"main", true}}}}},
+           {{"name", "Car"},
+            {"components",
+             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}},
+              {{"type", "CursorScript"}, {"Default", "Plain"}, {"Over", "Hand"}, {"OverUI", "Panel"}}}}}});
+  w->render().viewSize = {1280, 720};
+  auto cursor = [&] { return w->render().cursor ? w->render().cursor->name : std::string(); };
+  EXPECT_EQ(cursor(), "Plain");
+  const struct {
+    engine::Vec2 pointer;
+    const char* shown;
+  } moves[] = {{{640, 360}, "Hand"}, {{660, 350}, "Hand"}, {{20, 20}, "Plain"}, {{640, 700}, "Plain"}};
+  for (auto& m : moves) {
+    SCOPED_TRACE(m.pointer.x);
+    w->input().movePointer(m.pointer);
+    w->step(1.0f / 60);
+    EXPECT_EQ(cursor(), m.shown);
+  }
+  auto& script = *w->findByPath("Car")->component<game::CursorScript>();
+  script.OnUIEnter();
+  EXPECT_EQ(cursor(), "Panel");
+  script.OnUIExit();
+  EXPECT_EQ(cursor(), "Plain");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/garage/car_selector2.h"
 #include "game/garage/car_spawner.h"
 #include "game/garage/cheat_controller.h"
+#include "game/garage/cursor_script.h"
 #include "game/garage/details_tuning1.h"
 #include "game/garage/load_scene_by_name.h"
 #include "game/garage/main_menu.h"
@@ -55,6 +56,7 @@ void registerGarageClasses(engine::ClassRegistry& r) {
   r.add<Quit>("Quit");
   r.add<RestartScene>("RestartScene");
   r.add<CheatController>("CheatController");
+  r.add<CursorScript>("CursorScript");
 }
 
 }  // namespace game
