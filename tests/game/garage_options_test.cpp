@@ -169,10 +169,17 @@ TEST(DetailsTuning1, SlidersMoveTheWheelsAndBodyFromStockAndBackStoresByName) {
                        {"StockBody", {0, 0.5, 0}},
                        {"StockTuning", {0, 1.1, -0.2}}});
   w.prefs().setFloat("M4_FrontHeight", 0.2f);
+  json sliders = json::array(), sliderPaths = json::array();
+  for (const char* n : {"S0", "S1", "S2", "S3", "S4", "S5"}) {
+    sliders.push_back({{"name", n}, {"components", {{{"type", "Slider"}, {"minValue", -10}, {"maxValue", 10}}}}});
+    sliderPaths.push_back(std::string("UI/") + n);
+  }
   open(w, {{{"name", "M3"}, {"children", parts}},
            {{"name", "M4"}, {"children", parts}},
+           {{"name", "UI"}, {"children", sliders}},
            {{"name", "Garage"},
-            {"components", {{{"type", "CarSelector"}}, {{"type", "DetailsTuning1"}, {"car", entries}}}}}});
+            {"components",
+             {{{"type", "CarSelector"}}, {{"type", "DetailsTuning1"}, {"car", entries}, {"Sliders", sliderPaths}}}}}});
   auto& fit = *w->findByPath("Garage")->component<game::DetailsTuning1>();
   auto at = [&](const char* p) { return w->findByPath(p); };
   auto near = [](engine::Vec3 a, engine::Vec3 b) { return engine::Vec3::distance(a, b) < 1e-4f; };
@@ -206,6 +213,7 @@ TEST(DetailsTuning1, SlidersMoveTheWheelsAndBodyFromStockAndBackStoresByName) {
   w->findByPath("Garage")->component<game::CarSelector>()->CarSelected = 1;
   w->step(1.0f / 60);
   EXPECT_TRUE(near(at("M4/Body")->localPosition(), {0, 0.7f, 0}));
+  EXPECT_FLOAT_EQ(at("UI/S4")->component<engine::Slider>()->value(), 0.2f) << "the slider shows the stored height";
   w->findByPath("Garage")->component<game::CarSelector>()->CarSelected = 0;
   w->step(1.0f / 60);
   EXPECT_TRUE(turned("M3/FL", 3));

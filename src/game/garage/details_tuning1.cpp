@@ -50,6 +50,7 @@ void DetailsTuning1::reflect(engine::ClassBuilder<DetailsTuning1>& c) {
       .field("BackOffset", &DetailsTuning1::BackOffset)
       .field("FrontHeight", &DetailsTuning1::FrontHeight)
       .field("BackHeight", &DetailsTuning1::BackHeight)
+      .field("Sliders", &DetailsTuning1::Sliders)
       .method("SetFrontCamber", &DetailsTuning1::SetFrontCamber)
       .method("SetBackCamber", &DetailsTuning1::SetBackCamber)
       .method("SetFrontOffSet", &DetailsTuning1::SetFrontOffSet)
@@ -130,6 +131,8 @@ void DetailsTuning1::Load() {
       stored = 0;
     }
     *fields[i] = stored;
+    if (static_cast<size_t>(i) < Sliders.size() && Sliders[static_cast<size_t>(i)])
+      Sliders[static_cast<size_t>(i)]->setValueWithoutNotify(stored);
   }
   applyFrontCamber();
   applyBackCamber();

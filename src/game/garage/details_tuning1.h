@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/reflection.h"
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "game/garage/car_selector.h"
 
 namespace game {
@@ -32,6 +33,9 @@ class DetailsTuning1 : public engine::Behaviour {
   float FrontCamber = 0, BackCamber = 0;
   float FrontOffset = 0, BackOffset = 0;
   float FrontHeight = 0, BackHeight = 0;
+  // The screen's six sliders in the order of the values above, optional: a loaded vehicle's values are shown
+  // on them without calling the setters back.
+  std::vector<engine::Ref<engine::Slider>> Sliders;
 
   void onStart() override;
   void onFrame() override;
