@@ -57,6 +57,31 @@ TEST(MenuCameraController, OrbitsTheShownVehicleAndStartsAgainOnTheNext) {
   EXPECT_FLOAT_EQ(cam.rotationY, 0);
 }
 
+TEST(MenuCameraController, ADragTurnsTheOrbitUnlessItStartsOnTheInterface) {
+  for (bool onUi : {false, true}) {
+    SCOPED_TRACE(onUi ? "pressed on a slider" : "pressed on the showroom");
+    gametest::GameWorld w;
+    open(w, {{{"name", "A"}, {"tag", "Player"}},
+             {{"name", "Camera"}, {"components", {{{"type", "MenuCameraController"}}}}}});
+    auto& cam = *w->findByPath("Camera")->component<game::MenuCameraController>();
+    w->input().movePointer({100, 100});
+    w->step(0.1f);
+    w->input().setPointerOverUi(onUi);
+    w->input().pressMouse(0);
+    w->step(0.1f);
+    w->input().setPointerOverUi(false);  // the drag leaves the element
+    for (int i = 0; i < 3; ++i) {
+      w->input().movePointer({100 + 10.0f * (i + 1), 100});
+      w->step(0.1f);
+    }
+    w->input().releaseMouse(0);
+    w->step(0.1f);
+    // 10 pixels a frame for three frames at 5 degrees per unit per second and 0.1 s frames.
+    EXPECT_FLOAT_EQ(cam.rotationX, onUi ? 0.0f : 15.0f);
+    EXPECT_EQ(cam.inputDelta.x, 0) << "the release ends the look";
+  }
+}
+
 TEST(ShowroomBehaviours, FrameStepsFollowTheirRules) {
   gametest::GameWorld w;
   open(w, {{{"name", "Zoom"}, {"components", {{{"type", "Camera"}, {"fieldOfView", 45}}, {{"type", "CameraZoom"}}}}},

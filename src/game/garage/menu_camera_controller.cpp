@@ -70,7 +70,9 @@ void MenuCameraController::SmoothFollowTarget() {
 void MenuCameraController::readDrag() {
   const engine::Input& input = world().input();
   bool held = input.mouseButton(0) || input.touchCount() == 1;
-  if (held) {
+  if (!held) pressOnUi_ = false;
+  if (held && !dragging_ && input.pointerOverUi()) pressOnUi_ = true;
+  if (held && !pressOnUi_) {
     engine::Vec2 delta = input.touchCount() == 1 ? input.touch(0).deltaPosition : input.pointerDelta();
     // Screen y grows downwards; a drag upwards is a positive look.
     OnLook(dragging_ ? LookPhase::Performed : LookPhase::Started, {delta.x, -delta.y});

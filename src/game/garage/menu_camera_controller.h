@@ -2,7 +2,8 @@
 // The showroom camera: orbits the shown vehicle (the active object tagged targetTag), turned by a look input,
 // glides after it and keeps looking at it. When the followed vehicle is switched off (another one is
 // browsed) it takes the next tagged active one and starts its orbit again. The look input is a drag: while
-// the left mouse button is held or one finger is on the screen, the pointer's movement in pixels per frame.
+// the left mouse button is held or one finger is on the screen, the pointer's movement in pixels per frame;
+// a press that begins over the interface (a slider, a button) does not turn the camera.
 #include <string>
 
 #include "engine/math.h"
@@ -38,6 +39,8 @@ class MenuCameraController : public engine::Behaviour {
  private:
   void readDrag();
   bool dragging_ = false;
+  // A press that began over the interface belongs to it until released.
+  bool pressOnUi_ = false;
 };
 
 }  // namespace game
