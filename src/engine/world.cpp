@@ -22,6 +22,7 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       routines_(std::make_unique<RoutineScheduler>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)) {
+  testerTools_ = config.testerTools;
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();

@@ -44,6 +44,8 @@ struct WorldConfig {
   uint32_t seed = 0x5eed;
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
+  // Tools for testers only (the cheat field); off in the shipped game unless asked for on the command line.
+  bool testerTools = false;
 };
 
 class World {
@@ -56,6 +58,7 @@ class World {
   World& operator=(const World&) = delete;
 
   const ClassRegistry& classes() const { return classes_; }
+  bool testerTools() const { return testerTools_; }
   Log& log() { return log_; }
   Prefs& prefs() { return *prefs_; }
   Time& time() { return time_; }
@@ -250,6 +253,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
+  bool testerTools_ = false;
 };
 
 template <class F>
