@@ -100,6 +100,7 @@ void World::step(float realDelta) {
     runHooks(fixedList_, kHookFixed);
     physics_->step(static_cast<float>(fixed));
   }
+  physics_->setDrawFraction(static_cast<float>(fixedAccumulator_ / fixed));
 
   runHooks(frameList_, kHookFrame);
   runInvocations();
@@ -309,14 +310,17 @@ void World::dispatchVolume(SceneObject& object, Collider& other, int kind) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
     switch (kind) {
-      case 0:
+      case kVolumeEnter:
         guarded(b, "onVolumeEnter", [&] { b->onVolumeEnter(other); });
         break;
-      case 1:
+      case kVolumeStay:
         guarded(b, "onVolumeStay", [&] { b->onVolumeStay(other); });
         break;
-      default:
+      case kVolumeExit:
         guarded(b, "onVolumeExit", [&] { b->onVolumeExit(other); });
+        break;
+      default:
+        guarded(b, "onCollisionEnter", [&] { b->onCollisionEnter(other); });
         break;
     }
   }

@@ -35,12 +35,15 @@ class RoutineScheduler;
 class Collider;
 class Physics;
 
+enum NotificationKind { kVolumeEnter = 0, kVolumeStay = 1, kVolumeExit = 2, kCollisionEnter = 3 };
+
 struct WorldConfig {
   // The preferences file; empty keeps the store in memory.
   std::string prefsFile;
   // The persistent data directory the game's files live in.
   std::string dataDir = ".";
   uint32_t seed = 0x5eed;
+  // 50 physics steps a second.
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
 };
@@ -140,7 +143,7 @@ class World {
   void guarded(const Component* c, const char* what, F&& fn);
   void reportFault(const Component* c, const char* what, const std::string& message);
 
-  // Volume notifications, called by the physics step.
+  // Volume and collision notifications, called by the physics step (kind: one of kVolumeEnter ...).
   void dispatchVolume(SceneObject& object, Collider& other, int kind);
 
  private:
