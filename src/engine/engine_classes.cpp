@@ -31,6 +31,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Collider>("Collider");
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
+  r.add<BallJoint>("BallJoint");
   r.add<ActiveSwitch>("ActiveSwitch");
   r.add<VehicleController>("VehicleController");
   r.add<VehicleChanger>("VehicleChanger");

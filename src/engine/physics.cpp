@@ -1,5 +1,6 @@
 #include "engine/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -154,7 +155,7 @@ std::string jointInvalidReason(const BallJoint& j) {
   return {};
 }
 
-void validateTree(const SceneObject& o, std::vector<std::string>& out) {
+void validateTree(const SceneObject& o, bool vehicles, std::vector<std::string>& out) {
   for (auto& c : o.components()) {
     std::string reason;
     if (auto* col = dynamic_cast<const Collider*>(c.get()))
@@ -163,17 +164,17 @@ void validateTree(const SceneObject& o, std::vector<std::string>& out) {
       reason = bodyInvalidReason(*rb);
     else if (auto* j = dynamic_cast<const BallJoint*>(c.get()))
       reason = jointInvalidReason(*j);
-    else if (auto* v = dynamic_cast<const VehicleController*>(c.get()))
+    else if (auto* v = dynamic_cast<const VehicleController*>(c.get()); v && vehicles)
       reason = v->invalidReason();
     if (!reason.empty()) out.push_back(o.path() + ": " + c->className() + ": " + reason);
   }
-  for (size_t i = 0; i < o.childCount(); ++i) validateTree(*o.child(i), out);
+  for (size_t i = 0; i < o.childCount(); ++i) validateTree(*o.child(i), vehicles, out);
 }
 }  // namespace
 
-std::vector<std::string> validatePhysics(const SceneObject& root) {
+std::vector<std::string> validatePhysics(const SceneObject& root, bool vehicles) {
   std::vector<std::string> out;
-  validateTree(root, out);
+  validateTree(root, vehicles, out);
   return out;
 }
 
@@ -306,6 +307,13 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
   if (k.kind == static_cast<int>(ColliderShape::Sphere)) return std::make_unique<btSphereShape>(k.size.x);
   auto box = std::make_unique<btBoxShape>(bt(k.size * 0.5f));
   return box;
+}
+
+// Placements worked out from a moving body carry rounding; a change below a tenth of a millimetre is none.
+bool sameShape(const ShapeKey& a, const ShapeKey& b) {
+  auto near = [](Vec3 x, Vec3 y) { return Vec3::distance(x, y) < 1e-4f; };
+  Quat d = a.turn * b.turn.inverse();
+  return a.kind == b.kind && near(a.size, b.size) && near(a.offset, b.offset) && std::fabs(d.w) > 1 - 1e-8f;
 }
 
 ShapeKey shapeKeyOf(const Collider& c) {
@@ -458,6 +466,8 @@ bool Physics::raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RaycastHit& h
   const btCollisionObject* skip = nullptr;
   if (ignore && ignore->sim_ && ignore->sim_->body) skip = ignore->sim_->body.get();
   RayCallback cb(bt(from), bt(to), skip);
+  // The default cast loses its precision on large boxes (a whole street's ground).
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl_->dynamics.rayTest(bt(from), bt(to), cb);
   if (!cb.hasHit()) return false;
   hit.point = fromBt(cb.m_hitPointWorld);
@@ -542,14 +552,18 @@ void Physics::step(float dt) {
     if (role == Role::Part) {
       // Placement relative to the body's object, so that a part that moves on its body is rebuilt.
       const SceneObject& bo = owner->object();
-      Vec3 p;
-      Quat q;
-      colliderPlacement(c, p, q);
-      Quat inv = bo.rotation().inverse();
-      key.offset = inv * (p - bo.position());
-      key.turn = (inv * q).normalized();
+      if (&bo == &c.object()) {
+        key.offset = Vec3::scale(bo.lossyScale(), c.center);
+      } else {
+        Vec3 p;
+        Quat q;
+        colliderPlacement(c, p, q);
+        Quat inv = bo.rotation().inverse();
+        key.offset = inv * (p - bo.position());
+        key.turn = (inv * q).normalized();
+      }
     }
-    if (role != s.role || owner != s.owner.get() || !(key == s.key)) {
+    if (role != s.role || owner != s.owner.get() || !sameShape(key, s.key)) {
       m.removeCollider(s);
       s.role = role;
       s.owner = owner;
@@ -593,8 +607,10 @@ void Physics::step(float dt) {
     RigidBody& rb = *s.rb;
     if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
     if (s.body && !s.dirty) continue;
-    Vec3 keepVel = s.body ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
-    Vec3 keepAng = s.body ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
+    // Keep the motion, unless code set another since the last step.
+    Vec3 keepVel = s.body && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
+    Vec3 keepAng =
+        s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
     if (s.body) {
       // Joints hold library bodies; they are made again below.
       m.removeBody(s);

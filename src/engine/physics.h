@@ -119,9 +119,10 @@ struct RaycastHit {
   RigidBody* body = nullptr;
 };
 
-// "path: reason" for every collider, body and joint in the tree that the physics would refuse; the content
-// build rejects such scenes and templates.
-std::vector<std::string> validatePhysics(const SceneObject& root);
+// "path: reason" for every collider, body and joint in the tree that the physics would refuse, and with
+// `vehicles` every vehicle it could not drive (no wheels); the content build rejects such scenes and
+// templates.
+std::vector<std::string> validatePhysics(const SceneObject& root, bool vehicles = true);
 
 class Physics {
  public:

@@ -22,6 +22,8 @@ constexpr float kRpmPerRadPerSecond = 60.0f / (2.0f * kPi);
 constexpr float kWattsPerHorsePower = 745.7f;
 // Below this speed (m/s) the vehicle counts as standing.
 constexpr float kStanding = 0.3f;
+// Share of a tyre's grip that drive and brakes may use, leaving the rest to hold the side.
+constexpr float kTraction = 0.85f;
 
 struct WheelName {
   const char* name;
@@ -346,8 +348,10 @@ void VehicleController::beforePhysicsStep(float dt) {
     float push = drives && driven > 0 ? driveForce / static_cast<float>(driven) * dt : 0.0f;
     float rel = Vec3::dot(rb->velocity, ahead[i]);
     if (std::fabs(rel) > 0.05f) push -= std::copysign(rollingResistance * w.load * dt, rel);
-    if (std::fabs(push) > limit) slip = 1.0f;
-    along[i] = std::clamp(push, -limit, limit);
+    // Traction control keeps some grip for the side, so that too much torque spins the wheels, not the car.
+    float traction = kTraction * limit;
+    if (std::fabs(push) > traction) slip = 1.0f;
+    along[i] = std::clamp(push, -traction, traction);
   }
   for (size_t i = 0; i < wheels_.size(); ++i)
     if (along[i] != 0) rb->applyImpulse(ahead[i] * along[i], contacts[i].point);
@@ -359,7 +363,8 @@ void VehicleController::beforePhysicsStep(float dt) {
       float limit = grip * w.load * dt;
       float brake = brakeOf(w);
       if (brake > 0 || holding) {
-        float maxBrake = holding ? limit : std::min(limit, brake * dt);
+        // The brakes stop short of locking a rolling wheel; a held or handbraked one may slide.
+        float maxBrake = holding ? limit : std::min(w.rear && in.handbrake > 0 ? limit : kTraction * limit, brake * dt);
         float inv = rb->inverseMassAt(p, f);
         float rel = Vec3::dot(rb->pointVelocity(p), f) + Vec3::dot(g, f) * dt;
         float total = std::clamp(along[i] - rel / std::max(inv, 1e-6f), -maxBrake, maxBrake);

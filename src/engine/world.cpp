@@ -18,7 +18,8 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>(*this)),
+      strictContent_(config.strictContent) {
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();

@@ -46,6 +46,9 @@ struct WorldConfig {
   // 50 physics steps a second.
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
+  // Scenes and templates are checked for vehicles that cannot drive as they are read (the content build);
+  // otherwise such a vehicle says so when it starts.
+  bool strictContent = false;
 };
 
 class World {
@@ -198,6 +201,7 @@ class World {
   // Scene loading.
   std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
                                     const std::string& file);
+  void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> requestLoad(const std::string& name,
                                               std::optional<AssetDatabase::Entry> entry, LoadMode mode,
                                               bool atOnce);
@@ -246,6 +250,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
+  bool strictContent_ = false;
 };
 
 template <class F>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -67,6 +69,49 @@ TEST(Physics, VolumesEnterStayAndExitOncePerStep) {
   EXPECT_EQ(s.take(), (Lines{"Zone exit Mover", "Mover exit Zone"}));
   (void)zone;
  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
+  enginetest::TestWorld w{engine::WorldConfig{.strictContent = true}};
+  auto t = w->parseTemplate(R"({"format": 1, "root": {"name": "Lot", "children": [
+    {"name": "Flat", "components": [{"type": "BoxCollider", "size": [1, 0, 1]}]},
+    {"name": "Inside", "components": [{"type": "BoxCollider", "size": [1, -2, 1]}]},
+    {"name": "Huge", "components": [{"type": "SphereCollider", "radius": -1}]},
+    {"name": "Weightless", "components": [{"type": "RigidBody", "mass": 0},
+      {"type": "BoxCollider"}]},
+    {"name": "Wheelless", "components": [{"type": "RigidBody"}, {"type": "VehicleController"}]},
+    {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BallJoint"}, {"type": "BoxCollider"}]},
+    {"name": "Good", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]}})",
+                           "Lot.template");
+  ASSERT_NE(t, nullptr);
+  std::vector<std::string> want = {
+      "Lot.template: Lot/Flat: BoxCollider: size must be positive and finite",
+      "Lot.template: Lot/Inside: BoxCollider: size must be positive and finite",
+      "Lot.template: Lot/Huge: SphereCollider: radius must be positive and finite",
+      "Lot.template: Lot/Weightless: RigidBody: a dynamic body needs a positive, finite mass",
+      "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", \"WheelRL\", "
+      "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
+      "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
+
+  // Copied and run anyway: one line each, those parts stay out, nothing turns to NaN.
+  engine::SceneObject* lot = w->instantiate(*t, Vec3{}, engine::Quat{});
+  w->stepSeconds(1, 0.02f);
+  auto errors = w->log().texts(engine::LogLevel::Error);
+  EXPECT_EQ(errors.size(), want.size() * 2);
+  EXPECT_TRUE(w->log().contains("BoxCollider on 'Lot/Flat': size must be positive and finite; left out of the simulation"));
+  EXPECT_TRUE(w->log().contains("BallJoint on 'Lot/Hitch': connectedBody names no rigid body; left out of the simulation"));
+  EXPECT_EQ(w->physics().simulatedBodies(), 3u) << "the wheelless vehicle's body, the hitch's and the good one";
+  for (size_t i = 0; i < lot->childCount(); ++i) {
+    Vec3 p = lot->child(i)->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << lot->child(i)->name();
+  }
+  EXPECT_LT(w->findActive("Good")->position().y, 6.0f) << "a sound body falls as before";
+  EXPECT_EQ(w->findActive("Weightless")->position().y, 0.0f);
 }
 
 }  // namespace

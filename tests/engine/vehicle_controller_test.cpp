@@ -20,7 +20,7 @@ std::string carScene(float slope = 0, const std::string& extraObjects = "") {
   return R"({"format": 1, "objects": [
     {"name": "Ground", "rotation": [)" +
          std::to_string(slope) + R"(, 0, 0], "components": [
-      {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [400, 1, 400]}]},
+      {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1200, 1, 1200]}]},
     {"name": "Car", "tag": "Player", "position": [0, 0, 0], "rotation": [)" +
          std::to_string(slope) + R"(, 0, 0], "components": [
       {"type": "RigidBody", "mass": 1400, "friction": 0.3},
@@ -92,6 +92,105 @@ TEST(VehicleController, StandsOnItsWheelsAndKeysDriveIt) {
   EXPECT_LT(c.car->forwardSpeedMps(), -1.0f);
   EXPECT_EQ(c.car->gear(), -1);
   EXPECT_TRUE(c.car->reverseLightsOn());
+}
+
+TEST(VehicleController, DrivenIntoAWallItStopsThereAndNeverPassesItsPlane) {
+  // The wall's near face stands at z = 30, its middle plane at 30.5. A step of 20 m/s goes 0.4 m into it
+  // before the contact pushes back; the car never reaches the middle and ends at the face.
+  Car c(0, R"(, {"name": "Wall", "position": [0, 2, 30.5], "components": [
+      {"type": "BoxCollider", "size": [30, 4, 1]}]})");
+  c.body->velocity = {0, 0, 20};
+  c.w->input().pressKey(Key::W);
+  float front = 0, thud = 0;
+  for (int i = 0; i < 150; ++i) {
+    c.w->step(0.02f);
+    thud = std::max(thud, c.car->impact());
+    front = std::max(front, c.obj->position().z + 2.2f);
+    ASSERT_LT(front, 30.5f) << "step " << i;
+  }
+  EXPECT_GT(front, 29.8f) << "it reached the wall";
+  EXPECT_LT(c.obj->position().z + 2.2f, 30.05f);
+  EXPECT_LT(std::fabs(c.car->forwardSpeedMps()), 1.0f);
+  EXPECT_GT(thud, 0.5f) << "a hard contact";
+}
+
+TEST(VehicleController, OnATenDegreeSlopeTheHandbrakeHolds) {
+  struct Case {
+    bool handbrake;
+    float minMoved, maxMoved;
+  };
+  const Case cases[] = {{true, 0.0f, 0.05f}, {false, 1.0f, 1000.0f}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.handbrake);
+    Car c(10);
+    if (k.handbrake) c.w->input().pressKey(Key::Space);
+    c.w->stepSeconds(0.5f, 0.02f);
+    Vec3 parked = c.obj->position();
+    c.w->stepSeconds(5, 0.02f);
+    float moved = Vec3::distance(c.obj->position(), parked);
+    EXPECT_GE(moved, k.minMoved);
+    EXPECT_LE(moved, k.maxMoved);
+  }
+}
+
+TEST(VehicleController, GearboxesShiftAsTheirTypeSays) {
+  struct Case {
+    engine::TransmissionType type;
+    int startGear;
+    int minTopGear, maxTopGear;
+  };
+  using T = engine::TransmissionType;
+  const Case cases[] = {{T::Automatic, 0, 4, 6},
+                        {T::AutomaticSequential, 0, 4, 6},
+                        {T::ContinuouslyVariable, 0, 1, 1},
+                        {T::Manual, 2, 2, 2},
+                        {T::External, 3, 3, 3}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.type));
+    Car c;
+    c.car->setTransmission(k.type);
+    if (k.startGear) c.car->setGear(k.startGear);
+    c.w->input().pressKey(Key::W);
+    int top = 0, last = 0;
+    float rpmBefore = 0;
+    for (int i = 0; i < 750; ++i) {
+      c.w->step(0.02f);
+      int g = c.car->gear();
+      EXPECT_LE(c.car->engineRpm(), c.car->maxRpm);
+      EXPECT_GE(c.car->engineRpm(), c.car->idleRpm);
+      if (last > 0 && g == last + 1) {
+        // An upshift comes at high revolutions and drops them.
+        EXPECT_GE(rpmBefore, c.car->shiftUpRpm * 0.95f) << "into gear " << g;
+        EXPECT_LT(c.car->engineRpm(), rpmBefore);
+      }
+      EXPECT_GE(g, last) << "no downshift under full throttle";
+      top = std::max(top, g);
+      last = g;
+      rpmBefore = c.car->engineRpm();
+    }
+    EXPECT_GE(top, k.minTopGear);
+    EXPECT_LE(top, k.maxTopGear);
+    if (k.type == T::Manual) EXPECT_GT(c.car->engineRpm(), c.car->maxRpm * 0.9f) << "held gear revs out";
+    c.w->input().releaseKey(Key::W);
+    c.w->input().pressKey(Key::S);
+    c.w->stepSeconds(10, 0.02f);
+    EXPECT_NEAR(c.car->forwardSpeedMps(), 0.0f, 0.05f);
+    if (k.type == T::Automatic || k.type == T::AutomaticSequential) EXPECT_LE(c.car->gear(), 2);
+    if (k.type == T::Manual) EXPECT_EQ(c.car->gear(), 2);
+  }
+}
+
+TEST(VehicleController, EachVehicleFeelsItsOwnEngine) {
+  // A weak and a strong engine on the same body: the strong one is quicker and faster.
+  float speeds[2];
+  for (int i = 0; i < 2; ++i) {
+    Car c;
+    c.car->maxTorque = i == 0 ? 186.0f : 1500.0f;
+    c.car->horsePower = i == 0 ? 150.0f : 1200.0f;
+    c.hold(Key::W, 12);
+    speeds[i] = c.car->forwardSpeedMps();
+  }
+  EXPECT_GT(speeds[1], speeds[0] + 8.0f);
 }
 
 }  // namespace
