@@ -10,7 +10,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-play"
-fail() { echo "play.sh: $1" >&2; exit "${2:-1}"; }
+fail() {
+  echo "play.sh: $1" >&2
+  [ "${2:-1}" != 2 ] || echo "usage: scripts/play.sh [citydrive options...]   (see: scripts/play.sh --help)" >&2
+  exit "${2:-1}"
+}
 
 # The directories citydrive will use: --data-dir and --cloud-dir as given, else its defaults. They are checked
 # here, before anything is installed, built or written.

@@ -6,11 +6,13 @@
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "game/content/content_host.h"
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"
 #include "services/ads/simulated_ad_network.h"
 #include "services/browser/logging_browser.h"
 #include "services/bundles/bundle_registry.h"
+#include "services/catalogue/remote_content_catalogue.h"
 #include "services/database/embedded_tree_database.h"
 #include "services/web/curl_web_client.h"
 
@@ -34,6 +36,7 @@ Application::~Application() {
   database_.reset();
   account_.reset();
   ads_.reset();
+  catalogue_.reset();
   bundles_.reset();
   web_.reset();
   world_.reset();
@@ -53,6 +56,15 @@ void Application::startServices() {
       [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
   bundles_->setOnClosed(
       [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+  services::RemoteContentCatalogue::Settings catalogueSettings;
+  catalogueSettings.cacheDir = (std::filesystem::path(options_.dataDir) / "catalogue").string();
+  if (!options_.contentHost.empty()) {
+    catalogueSettings.hostAddress = game::kContentHost;
+    catalogueSettings.mirrorAddress = options_.contentHost;
+    if (!catalogueSettings.mirrorAddress.ends_with('/')) catalogueSettings.mirrorAddress += '/';
+  }
+  catalogue_ = std::make_unique<services::RemoteContentCatalogue>(w.mainThread(), *web_, *bundles_, w.log(),
+                                                                  std::move(catalogueSettings));
   ads_ = std::make_unique<services::SimulatedAdNetwork>();
 
   services::EmbeddedAccountService::Options accountOptions;
@@ -74,6 +86,7 @@ void Application::startServices() {
   w.provide<services::TreeDatabase>(database_.get());
   w.provide<services::WebClient>(web_.get());
   w.provide<services::BundleRegistry>(bundles_.get());
+  w.provide<services::ContentCatalogue>(catalogue_.get());
   w.provide<services::AdService>(ads_.get());
   // The window front end has no browser of its own yet either; both show the address in the log.
   browser_ = std::make_unique<services::LoggingBrowser>(w.log());

@@ -15,6 +15,7 @@ class SimulatedAdNetwork;
 class Browser;
 class TreeDatabase;
 class BundleRegistry;
+class ContentCatalogue;
 class WebClient;
 }  // namespace services
 
@@ -50,6 +51,7 @@ class Application {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<services::WebClient> web_;
   std::unique_ptr<services::BundleRegistry> bundles_;
+  std::unique_ptr<services::ContentCatalogue> catalogue_;
   std::unique_ptr<services::AdService> ads_;
   std::unique_ptr<services::AccountService> account_;
   std::unique_ptr<services::TreeDatabase> database_;

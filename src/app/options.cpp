@@ -13,6 +13,8 @@ const char* usage() {
          "~/.local/share/citydrive)\n"
          "  --cloud-dir DIR     the embedded account service and database (default DATA/cloud)\n"
          "  --content-dir DIR   the game's built-in content\n"
+         "  --content-host URL  fetch the remote content catalogue from URL in place of the game's content\n"
+         "                      host (for example the file:// folder the build lays it out in)\n"
          "  --headless          run without a window\n"
          "  --frames N          play N frames, then quit\n"
          "  --frame-step S      seconds per frame of a headless run (default 0.016667)\n"
@@ -96,6 +98,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       ok = text(o.cloudDir);
     } else if (a == "--content-dir") {
       ok = text(o.contentDir);
+    } else if (a == "--content-host") {
+      ok = text(o.contentHost);
     } else if (a == "--script") {
       ok = text(o.script);
     } else if (a == "--scene") {

@@ -9,6 +9,9 @@ struct Options {
   std::string dataDir;
   std::string cloudDir;
   std::string contentDir;
+  // Stands in for the game's content host when the remote content catalogue fetches; empty fetches from the
+  // host itself.
+  std::string contentHost;
   bool headless = false;
   // Plays a script in the window instead of headless: every frame is drawn and clicks are pointer clicks.
   bool window = false;

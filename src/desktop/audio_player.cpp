@@ -1,56 +1,10 @@
 #include "desktop/audio_player.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
+
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
-
-namespace {
-
-// The sound libraries under SDL (alsa-lib, the sound server clients) print their own complaints to standard
-// error when there is no device, a dozen lines a start. While the device opens, standard error goes to a
-// scratch file; afterwards the game's own log lines that other threads wrote meanwhile are passed on and the
-// rest is dropped: the player gets our one line about the device instead.
-class StderrHold {
- public:
-  StderrHold() {
-    std::fflush(stderr);
-    scratch_ = std::tmpfile();
-    saved_ = scratch_ ? ::dup(STDERR_FILENO) : -1;
-    if (saved_ < 0 || ::dup2(::fileno(scratch_), STDERR_FILENO) < 0) release();
-  }
-  ~StderrHold() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    std::rewind(scratch_);
-    char line[4096];
-    while (std::fgets(line, sizeof line, scratch_)) {
-      std::string_view text(line);
-      if (text.starts_with("[info] ") || text.starts_with("[warning] ") || text.starts_with("[error] "))
-        std::fputs(line, stderr);
-    }
-    release();
-  }
-  StderrHold(const StderrHold&) = delete;
-  StderrHold& operator=(const StderrHold&) = delete;
-
- private:
-  void release() {
-    if (saved_ >= 0) ::close(saved_);
-    if (scratch_) std::fclose(scratch_);
-    saved_ = -1;
-    scratch_ = nullptr;
-  }
-
-  std::FILE* scratch_ = nullptr;
-  int saved_ = -1;
-};
-
-}  // namespace
 
 AudioPlayer::AudioPlayer(std::string& warning) {
   StderrHold hold;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "desktop/gl.h"
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
 
@@ -15,7 +16,7 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   auto w = std::unique_ptr<GameWindow>(new GameWindow(world));
   // The first click on a window that is not focused yet should still press a button.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (StderrHold hold; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
   }
@@ -141,12 +142,14 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   // ImGui reads the pointer from the same state the game does, so a scripted click and a mouse click are one
   // path. The backend has just set these from the OS; they are replaced before ImGui looks at them.
   ImGuiIO& io = ImGui::GetIO();
+  // Still the last frame's state: a control that the pointer took hold of then keeps it.
+  bool pointerOnUi = ImGui::IsAnyItemActive();
   engine::Vec2 pointer = input_.pointer();
   io.MousePos = ImVec2(pointer.x, pointer.y);
   for (int b = 0; b < 3; ++b) io.MouseDown[b] = input_.buttonDown(b);
   ImGui::NewFrame();
 
-  input_.beginFrame(world_.input());
+  input_.beginFrame(world_.input(), pointerOnUi);
   world_.step(delta);
   audio_->update(world_);
 
@@ -200,8 +203,11 @@ bool GameWindow::click(const engine::Button& button, float delta, std::string& e
   SDL_GetWindowSize(window_, &w, &h);
   engine::Rect r;
   if (!UiLayout::windowRect(button, {static_cast<float>(w), static_cast<float>(h)}, r)) {
-    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" + std::string.
-    error.assign("'").append(button.object().path()).append("' is on no canvas");
+    // Built by appending to a fresh string: GCC 12 at -O3 warns falsely (-Wrestrict) when a short literal is
+    // assigned or prepended to a string (its _M_replace path).
+    std::string why(1, '\'');
+    why.append(button.object().path()).append("' is on no canvas");
+    error = std::move(why);
     return false;
   }
   input_.movePointer({r.x + r.w / 2, r.y + r.h / 2});

@@ -9,6 +9,7 @@
 #include "desktop/frame_stats.h"
 #include "desktop/game_window.h"
 #include "desktop/png_writer.h"
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
 
@@ -120,6 +121,7 @@ bool displayAvailable() {
   };
   if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0 && real();
   SdlScope scope;
+  StderrHold hold;
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() > 0 && real();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;

@@ -185,6 +185,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   if (!r->depth_) return nullptr;
   r->line_ = GlProgram::build("line", kLineVertex, kLineFragment, error);
   if (!r->line_) return nullptr;
+  r->particles_ = ParticleRenderer::create(error);
+  if (!r->particles_) return nullptr;
 
   const engine::MeshKind kinds[] = {engine::MeshKind::Box, engine::MeshKind::Cylinder,
                                     engine::MeshKind::Sphere, engine::MeshKind::Plane,
@@ -389,6 +391,7 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     if (samples > 0) glEnable(GL_MULTISAMPLE);
     drawMeshes(f, false);
     drawLines(f);
+    particles_->draw(world, f.viewProj);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -9,6 +9,7 @@
 
 #include "desktop/gl.h"
 #include "desktop/gl_program.h"
+#include "desktop/particle_renderer.h"
 #include "engine/world.h"
 
 namespace desktop {
@@ -53,6 +54,7 @@ class WorldRenderer {
   void drawLines(Frame& f);
 
   std::unique_ptr<GlProgram> lit_, depth_, line_;
+  std::unique_ptr<ParticleRenderer> particles_;
   std::array<GpuMesh, 5> meshes_{};
   GLuint lineVao_ = 0, lineVbo_ = 0;
   Target scene_, resolve_;

@@ -290,7 +290,8 @@ bool Prefs::load() {
     fileIsGood_ = true;
     // The next flushes rotate the copy away, so a copy that a newer build wrote must be noticed too.
     if (FileContent copy = readWholeFile(copyPath); copy.bytes) {
-      if (auto newer = parse<Map, Value>(*copy.bytes).newerFormat) newerFormats_.emplace_back(copyPath, *newer);
+      if (auto newer = parse<Map, Value>(*copy.bytes).newerFormat)
+        newerFormats_.emplace_back(copyPath, *newer);
     }
     return true;
   }
@@ -383,7 +384,8 @@ void Prefs::discardUnsaved() {
 std::string Prefs::writeFile(const std::string& bytes) {
   if (std::string problem = keepNewerFormatsAside(); !problem.empty()) return problem;
   const std::string target = file_.string();
-  // A name of this flush's own (created 0600): whatever another run left under a fixed name cannot block saving.
+  // A name of this flush's own (created 0600): whatever another run left under a fixed name cannot block
+  // saving.
   std::string temp = target + kTemporaryInfix + "XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return systemError("creating a temporary file beside '" + target + "'");
@@ -448,8 +450,8 @@ std::string Prefs::keepNewerFormatsAside() {
     const auto& [path, format] = newerFormats_.back();
     std::string aside = path + ".format" + std::to_string(format);
     std::error_code ec;
-    for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found;
-         ++n)
+    for (int n = 2;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
       aside = path + ".format" + std::to_string(format) + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
       return systemError("keeping the newer file '" + path + "' aside");
@@ -470,8 +472,8 @@ void Prefs::removeStaleTemporaries() const {
   const std::string prefixes[] = {base + kTemporaryInfix, base + ".bak" + kTemporaryInfix};
   // The fixed names that earlier builds used.
   const std::string older[] = {base + ".tmp", base + ".bak.tmp"};
-  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     bool stale = std::find(std::begin(older), std::end(older), name) != std::end(older);
     for (const std::string& prefix : prefixes)

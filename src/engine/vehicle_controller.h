@@ -98,6 +98,9 @@ class VehicleController : public Behaviour, public PhysicsAction {
   void shiftUp();
   void shiftDown();
   void setGear(int g);
+  // For code that drives the readings itself (a stand-in without wheels, a test); a simulated vehicle works
+  // its revolutions out again at its next step.
+  void setEngineRpm(float rpm) { rpm_ = rpm; }
   // 0..1 this step: throttle as the engine took it, how much the tyres slid, how hard the body was hit.
   float throttleLevel() const { return throttle_; }
   float tyreSlip() const { return slip_; }

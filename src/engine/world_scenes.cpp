@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/world.h"
 
@@ -11,8 +12,8 @@ namespace engine {
 namespace {
 
 constexpr int kSceneFormat = 1;
-// Scene and template files come from downloaded bundles, so how deep a tree goes must not be theirs to decide:
-// building, naming and copying objects all follow the tree. Real scenes stay far below this.
+// Scene and template files come from downloaded bundles, so how deep a tree goes must not be theirs to
+// decide: building, naming and copying objects all follow the tree. Real scenes stay far below this.
 constexpr int kMaxNesting = 256;
 
 std::string sceneNameOf(std::string_view path) {
@@ -73,7 +74,9 @@ class ObjectBuilder {
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
         const FieldInfo* f = info.field(it.key());
-        if (!f) throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() + "'");
+        if (!f)
+          throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() +
+                          "'");
         try {
           f->load(*p.component, it.value(), ctx);
         } catch (const LoadError& e) {
@@ -95,8 +98,8 @@ class ObjectBuilder {
     if (nameIt == j.end() || !nameIt->is_string())
       throw LoadError(whereHere() + ": name: missing or not a text");
     if (depth > kMaxNesting)
-      throw LoadError(whereHere() + ": children: objects are nested deeper than " + std::to_string(kMaxNesting) +
-                      " levels");
+      throw LoadError(whereHere() + ": children: objects are nested deeper than " +
+                      std::to_string(kMaxNesting) + " levels");
     auto obj = makeObject(nameIt->get<std::string>());
     obj->parent_ = parent;
     auto path = [&obj] { return obj->path(); };
@@ -157,8 +160,7 @@ class ObjectBuilder {
     auto c = info->create();
     world_.prepareComponent(*c, obj, *info);
     if (auto en = cj.find("enabled"); en != cj.end()) {
-      if (!en->is_boolean())
-        throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
+      if (!en->is_boolean()) throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
       c->enabled_ = en->get<bool>();
     }
     pending_.push_back({c.get(), &cj});
@@ -236,6 +238,16 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
     log_.error(file + ": " + e.what());
   }
   return nullptr;
+}
+
+bool World::checkTemplates(const AssetSource& source) {
+  bool allBuild = true;
+  for (const std::string& entry : source.entryNames()) {
+    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
+    std::optional<std::string> text = source.read(entry);
+    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+  }
+  return allBuild;
 }
 
 SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation) {
@@ -383,6 +395,7 @@ std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
 void World::openScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
   raw->open_ = true;
+  navigation_->invalidate();
   scenes_.push_back(std::move(scene));
   for (size_t i = 0; i < raw->roots_.size(); ++i) {
     SceneObject& r = *raw->roots_[i];
@@ -395,12 +408,13 @@ void World::completeSceneOperations() {
   for (auto& p : pendingLoads_) {
     if (p.atOnce || p.op->isDone() || p.requestedFrame >= frame) continue;
     if (p.mode == LoadMode::Add) {
-      auto scene = std::move(p.scene);
-      openScene(std::move(scene));
+      openScene(std::move(p.scene));
+    } else if (p.mode == LoadMode::AddSwitchedOff) {
+      scenes_.push_back(std::move(p.scene));
     }
     p.op->markDone();
   }
-  std::erase_if(pendingLoads_, [](auto& p) { return p.mode == LoadMode::Add && p.op->isDone(); });
+  std::erase_if(pendingLoads_, [](auto& p) { return p.mode != LoadMode::Replace && p.op->isDone(); });
   for (auto& u : pendingUnloads_) {
     if (u.requestedFrame >= frame) continue;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; });
@@ -410,6 +424,7 @@ void World::completeSceneOperations() {
       if (active_ == it->get()) active_ = nullptr;
       scenes_.erase(
           std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
+      navigation_->invalidate();
     }
     u.op->markDone();
   }

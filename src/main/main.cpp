@@ -1,3 +1,4 @@
+#include <chrono>
 #include <iostream>
 
 #include "app/application.h"
@@ -5,6 +6,7 @@
 #include "app/options.h"
 #include "app/quit_signals.h"
 #ifdef CITYDRIVE_HAS_DESKTOP
+#include "desktop/frame_stats.h"
 #include "desktop/window_runner.h"
 #include "services/ads/simulated_ad_network.h"
 
@@ -22,8 +24,9 @@ desktop::AdOverlaySource adOverlay(services::SimulatedAdNetwork* network) {
             }
             if (auto shown = network->currentFullScreen()) {
               o.fullScreen = true;
-              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded ? "Watch to earn a reward"
-                                                                                   : "A word from our sponsor";
+              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded
+                                     ? "Watch to earn a reward"
+                                     : "A word from our sponsor";
               o.secondsLeft = shown->secondsLeft;
             }
             return o;
@@ -50,6 +53,15 @@ int playInWindow(app::Application& application) {
       };
       hooks.click = [&window](const engine::Button& b, float delta, std::string& why) {
         return window.click(b, delta, why);
+      };
+      hooks.measure = [&window](int frames, float delta) {
+        desktop::FrameStats stats;
+        for (int i = 0; i < frames; ++i) {
+          auto start = std::chrono::steady_clock::now();
+          window.frame(delta);
+          stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return stats.summary();
       };
       return app::runScript(application, hooks);
     };

@@ -23,7 +23,7 @@ constexpr const char* kAdmin = "tools/admin/citydrive-admin";
 constexpr const char* kContent = "tools/content/citydrive-content";
 
 struct Case {
-  const char* program;
+  std::string program;
   std::vector<std::string> args;
   int exitCode;
   // Expected in stdout when the exit code is 0, else in stderr.
@@ -53,7 +53,8 @@ void runCases(const std::vector<Case>& cases) {
     ProcessResult r = runProgram(c.program, args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::string& where = c.exitCode == 0 ? r.out : r.err;
-    EXPECT_NE(where.find(expand({c.message}, tmp.path())[0]), std::string::npos) << "stdout: " << r.out << "\nstderr: " << r.err;
+    EXPECT_NE(where.find(expand({c.message}, tmp.path())[0]), std::string::npos)
+        << "stdout: " << r.out << "\nstderr: " << r.err;
     if (c.exitCode == 2) {
       EXPECT_NE(r.err.find("usage: "), std::string::npos) << "a usage error shows the usage: " << r.err;
     }
@@ -153,6 +154,37 @@ TEST(CommandLine, ContentToolNeedsARealContentFolder) {
       {kContent, {"--content", "{tmp}/empty"}, 2, "--out DIR is needed"},
       {kContent, {"--bundles", "{tmp}/out"}, 2, "unknown option '--bundles'"},
   });
+}
+
+std::string script(const std::string& name) {
+  return std::string(CITYDRIVE_SOURCE_DIR) + "/scripts/" + name;
+}
+
+TEST(CommandLine, HelperScriptsCheckTheirArgumentsBeforeDoingAnything) {
+  testing_support::TempDir tmp;
+  testing_support::writeFile(tmp.path() / "file", "not a folder");
+  const std::string file = (tmp.path() / "file").string();
+  std::vector<Case> cases = {
+      {"play.sh", {"--data-dir"}, 2, "play.sh: --data-dir needs a directory"},
+      {"play.sh", {"--data-dir", "--frames", "1"}, 2, "play.sh: --data-dir needs a directory"},
+      {"play.sh", {"--cloud-dir="}, 2, "play.sh: --cloud-dir needs a directory"},
+      {"play.sh", {"--data-dir=" + file}, 2, "play.sh: --data-dir: " + file + " is not a directory"},
+      {"play.sh",
+       {"--demo", "--cloud-dir", file},
+       2,
+       "play.sh: --cloud-dir: " + file + " is not a directory"},
+      {"ship-settings.sh", {"--help"}, 0, "usage: scripts/ship-settings.sh BUILD_DIR CLOUD_DIR"},
+      {"ship-settings.sh", {"{tmp}"}, 2, "usage: scripts/ship-settings.sh BUILD_DIR CLOUD_DIR"},
+      {"play-test.sh", {"--help"}, 0, "usage: scripts/play-test.sh"},
+      {"play-test.sh", {"now"}, 2, "play-test.sh: takes no arguments"},
+      {"test.sh", {"--help"}, 0, "usage: scripts/test.sh [BUILD_DIR]"},
+      {"test.sh", {"-DX=1"}, 2, "test.sh: the first argument is the build directory, not '-DX=1'"},
+      {"fuzz.sh", {"--help"}, 0, "usage: scripts/fuzz.sh [SECONDS [TARGET...]]"},
+      {"fuzz.sh", {"soon"}, 2, "fuzz.sh: SECONDS must be a whole number, not 'soon'"},
+  };
+  for (Case& c : cases) c.program = script(c.program);
+  runCases(cases);
+  EXPECT_FALSE(fs::exists("--frames")) << "play.sh made a folder named after an option";
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ constexpr const char* kPressAndWait =
     "wait scene Never 600\n";
 
 std::string storedPresses(const testing_support::TempDir& data) {
-  return runCitydrive({"--demo", "--data-dir", data.str(), "--script", playScript("demo_after_restart.script")})
+  return runCitydrive(
+             {"--demo", "--data-dir", data.str(), "--script", playScript("demo_after_restart.script")})
       .out;
 }
 

@@ -43,7 +43,7 @@ RunningProcess::RunningProcess(const std::string& program, const std::vector<std
     close(outPipe[1]);
     return;
   }
-  std::string exe = std::string(CITYDRIVE_BINARY_DIR) + "/" + program;
+  std::string exe = program.starts_with("/") ? program : std::string(CITYDRIVE_BINARY_DIR) + "/" + program;
   std::vector<std::string> copy = args;
   std::vector<char*> argv{exe.data()};
   for (auto& a : copy) argv.push_back(a.data());

@@ -22,8 +22,10 @@ struct ProcessEnv {
 // One of the build's programs, running, with its output collected as it comes.
 class RunningProcess {
  public:
-  // `program` is relative to the build directory, e.g. "citydrive" or "tools/admin/citydrive-admin".
-  RunningProcess(const std::string& program, const std::vector<std::string>& args, const ProcessEnv& env = {});
+  // `program` is relative to the build directory, e.g. "citydrive" or "tools/admin/citydrive-admin", unless
+  // it is an absolute path.
+  RunningProcess(const std::string& program, const std::vector<std::string>& args,
+                 const ProcessEnv& env = {});
   ~RunningProcess();
   RunningProcess(const RunningProcess&) = delete;
   RunningProcess& operator=(const RunningProcess&) = delete;

@@ -190,8 +190,8 @@ TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFin
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::istringstream lines(r.err);
   for (std::string line; std::getline(lines, line);) {
-    bool ours = line.starts_with("[info] ") || line.starts_with("[warning] ") || line.starts_with("[error] ") ||
-                line.starts_with("citydrive: ");
+    bool ours = line.starts_with("[info] ") || line.starts_with("[warning] ") ||
+                line.starts_with("[error] ") || line.starts_with("citydrive: ");
     EXPECT_TRUE(ours) << "a line that is not the game's: " << line;
   }
   EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
@@ -199,7 +199,8 @@ TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFin
 
 TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
   // No display of any kind, and no driver forced: what a server or a CI machine has.
-  const apptest::ProcessEnv noDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}};
+  const apptest::ProcessEnv noDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+                                      {}};
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -223,6 +224,11 @@ TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
     auto r = apptest::runProgram("citydrive", args, noDisplay);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // Looking for a display must not let the display clients' own complaints through.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.starts_with("citydrive: ") || line.starts_with("[")) << "not the game's: " << line;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "shot.png"));
     if (c.code != 0) {
       EXPECT_FALSE(std::filesystem::exists(tmp.path() / "data")) << "a refused run wrote its data";

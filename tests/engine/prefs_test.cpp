@@ -565,8 +565,8 @@ TEST(PrefsTest, LeftoversUnderTemporaryNamesDoNotBlockSaving) {
     EXPECT_EQ(reloaded.getInt("Money"), 3);
     // Stale files are gone; a folder is never ours to remove, and no temporary of a flush stays.
     for (const std::string& name : folderNames(dir.path())) {
-      bool expected = name == "prefs" || name == "prefs.bak" ||
-                      std::filesystem::is_directory(dir.path() / name);
+      bool expected =
+          name == "prefs" || name == "prefs.bak" || std::filesystem::is_directory(dir.path() / name);
       EXPECT_TRUE(expected) << name;
     }
   }

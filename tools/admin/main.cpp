@@ -29,8 +29,9 @@ void printUsage(std::FILE* out) {
       out);
   for (auto key : services::kRootSettingsKeys)
     std::fprintf(out, " %.*s", static_cast<int>(key.size()), key.data());
-  std::fputs("\nupdateNotification holds a boolean, websiteURL a web address, the *URL keys bundle addresses.\n",
-             out);
+  std::fputs(
+      "\nupdateNotification holds a boolean, websiteURL a web address, the *URL keys bundle addresses.\n",
+      out);
 }
 
 template <class T>
@@ -81,7 +82,8 @@ bool isAddress(std::string_view text, std::initializer_list<std::string_view> sc
 std::string typeProblem(const std::string& key, const services::Value& value) {
   KeyType type = typeOf(key);
   bool isBool = value.type() == services::ValueType::Bool;
-  if (type == KeyType::Boolean) return isBool ? "" : key + " is a boolean: use set-bool " + key + " true|false";
+  if (type == KeyType::Boolean)
+    return isBool ? "" : key + " is a boolean: use set-bool " + key + " true|false";
   if (isBool) return key + " holds text, not a boolean: use set " + key + " TEXT";
   std::string text = value.toText();
   if (type == KeyType::WebAddress && !isAddress(text, {"https://", "http://"}))

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/catalogue_build.h"
 #include "app/content_build.h"
 
 namespace {
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     std::cerr << "citydrive-content: the content was refused; no bundle was written\n";
     return 1;
   }
-  std::cout << "citydrive-content: bundles written to " << build.outDir << "\n";
+  if (!app::writeCatalogue(build.outDir, errors)) {
+    for (auto& e : errors) std::cerr << "citydrive-content: " << e << "\n";
+    std::cerr << "citydrive-content: the remote content catalogue could not be written\n";
+    return 1;
+  }
+  std::cout << "citydrive-content: bundles and their catalogue written to " << build.outDir << "\n";
   return 0;
 }
