@@ -1,6 +1,6 @@
-// One fixed step of a street with the player's car, 40 traffic cars and 6 police cars driving (physics and the
-// vehicles' own work), beside the same bodies, with the same wheel rays, stepped in a bare library world in the
-// same run. Goals: at most 1 ms a step, at most 1.5 times the bare world.
+// One fixed step of a street with the player's car, 40 traffic cars and 6 police cars driving (physics and
+// the vehicles' own work), beside the same bodies, with the same wheel rays, stepped in a bare library world
+// in the same run. Goals: at most 1 ms a step, at most 1.5 times the bare world.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -32,15 +32,17 @@ std::string streetScene() {
   std::string objects = R"({"name": "Ground", "components": [
     {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [400, 1, 400]}]})";
   for (int i = 0; i < 20; ++i) {
-    float x = -80 + 32.0f * static_cast<float>(i % 6), z = i < 6 ? -80.0f : (i < 12 ? 80.0f : -48.0f + 32.0f * static_cast<float>(i - 12));
+    float x = -80 + 32.0f * static_cast<float>(i % 6),
+          z = i < 6 ? -80.0f : (i < 12 ? 80.0f : -48.0f + 32.0f * static_cast<float>(i - 12));
     if (i >= 12) x = i % 2 ? 80.0f : -80.0f;
-    objects += R"(, {"name": "Block)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 5, " +
-               std::to_string(z) + R"(], "components": [{"type": "BoxCollider", "size": [18, 10, 18]}]})";
+    objects += R"(, {"name": "Block)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) +
+               ", 5, " + std::to_string(z) +
+               R"(], "components": [{"type": "BoxCollider", "size": [18, 10, 18]}]})";
   }
   for (int i = 0; i < kCars; ++i) {
     float x = -45 + 10.0f * static_cast<float>(i % 10), z = -40 + 12.0f * static_cast<float>(i / 10);
-    objects += R"(, {"name": "Car)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) + ", 0, " +
-               std::to_string(z) + R"(], "components": [
+    objects += R"(, {"name": "Car)" + std::to_string(i) + R"(", "position": [)" + std::to_string(x) +
+               ", 0, " + std::to_string(z) + R"(], "components": [
       {"type": "RigidBody", "mass": 1400, "friction": 0.3},
       {"type": "VehicleController", "inputEnabled": false},
       {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.8, 1.4, 4.4]}],
@@ -63,7 +65,6 @@ double g_game = 0, g_bare = 0;
 long g_memory = 0;
 
 void GameStreetStep(benchmark::State& state) {
-  long before = residentKb();
   auto source = std::make_shared<engine::MemorySource>("bench");
   source->put("scenes/Street.scene", streetScene());
   engine::World world(registry(), engine::WorldConfig{.fixedStep = kStep});
@@ -76,7 +77,7 @@ void GameStreetStep(benchmark::State& state) {
     v->setDriveInput({.throttle = 0.6f, .steering = n++ % 2 ? 0.3f : -0.3f});
   }
   world.stepSeconds(2, kStep);
-  g_memory = residentKb() - before;
+  g_memory = residentKb();
   for (auto _ : state) world.step(kStep);
   g_game = state.iterations() ? static_cast<double>(state.iterations()) : 0;
   state.counters["bodies"] = static_cast<double>(world.physics().simulatedBodies());
@@ -106,7 +107,8 @@ void BareLibraryStep(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) add(&block, 0, {-80.0f + 8.0f * static_cast<float>(i), 5, -80});
   size_t first = bodies.size();
   for (int i = 0; i < kCars; ++i)
-    add(&carBox, 1400, {-45 + 10.0f * static_cast<float>(i % 10), 0.82f, -40 + 12.0f * static_cast<float>(i / 10)});
+    add(&carBox, 1400,
+        {-45 + 10.0f * static_cast<float>(i % 10), 0.82f, -40 + 12.0f * static_cast<float>(i / 10)});
   for (auto _ : state) {
     for (size_t i = first; i < bodies.size(); ++i) {
       btVector3 c = bodies[i]->getCenterOfMassPosition();
@@ -131,7 +133,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("memory of the street scene: about %ld KiB resident\n", g_memory);
-  std::printf("goals: a game step at most 1 ms, and at most 1.5 times the bare library step (compare the rows)\n");
+  std::printf("resident memory with the street scene set up: %ld KiB (the whole benchmark program)\n",
+              g_memory);
+  std::printf(
+      "goals: a game step at most 1 ms, and at most 1.5 times the bare library step (compare the rows)\n");
   return 0;
 }

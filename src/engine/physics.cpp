@@ -142,7 +142,8 @@ std::string bodyInvalidReason(const RigidBody& rb) {
   if (!finite(rb.velocity) || !finite(rb.angularVelocity) || !finite(rb.centerOfMass))
     return "velocity or centre of mass is not finite";
   for (float f : {rb.friction, rb.restitution, rb.linearDamping, rb.angularDamping})
-    if (!std::isfinite(f) || f < 0) return "friction, restitution and damping must be finite and not negative";
+    if (!std::isfinite(f) || f < 0)
+      return "friction, restitution and damping must be finite and not negative";
   return {};
 }
 
@@ -540,8 +541,8 @@ void Physics::step(float dt) {
           owner = nullptr;
         } else if (!owner) {
           role = Role::Scenery;
-        } else if (Sim* os = m.simOf(owner); os && owner->isActiveAndEnabled() && !os->refused &&
-                                              bodyInvalidReason(*owner).empty()) {
+        } else if (Sim* os = m.simOf(owner);
+                   os && owner->isActiveAndEnabled() && !os->refused && bodyInvalidReason(*owner).empty()) {
           role = Role::Part;
         } else {
           owner = nullptr;
@@ -619,8 +620,8 @@ void Physics::step(float dt) {
     s.parts.clear();
     for (auto& cp : m.colliders) {
       if (cp->role != Role::Part || cp->owner.get() != &rb) continue;
-      btTransform local = transformOf(cp->key.offset - Vec3::scale(rb.object().lossyScale(), rb.centerOfMass),
-                                      cp->key.turn);
+      btTransform local =
+          transformOf(cp->key.offset - Vec3::scale(rb.object().lossyScale(), rb.centerOfMass), cp->key.turn);
       s.compound->addChildShape(local, cp->shape.get());
       s.parts.push_back(cp.get());
     }
@@ -704,8 +705,9 @@ void Physics::step(float dt) {
     }
     if (!j.constraint && a && b) {
       btVector3 pivot = bt(joint->object().transformPoint(joint->anchor));
-      j.constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, a->getCenterOfMassTransform().inverse() * pivot,
-                                                               b->getCenterOfMassTransform().inverse() * pivot);
+      j.constraint =
+          std::make_unique<btPoint2PointConstraint>(*a, *b, a->getCenterOfMassTransform().inverse() * pivot,
+                                                    b->getCenterOfMassTransform().inverse() * pivot);
       m.dynamics.addConstraint(j.constraint.get(), true);
       j.a = a;
       j.b = b;
@@ -766,7 +768,8 @@ void Physics::step(float dt) {
     Vec3 v = fromBt(s.body->getLinearVelocity());
     Vec3 w = fromBt(s.body->getAngularVelocity());
     if (!finite(com) || !finite(v) || !finite(w) || !std::isfinite(q.x + q.y + q.z + q.w)) {
-      world_.log().error(where(rb) + ": the simulation gave a non-finite placement; left out of the simulation");
+      world_.log().error(where(rb) +
+                         ": the simulation gave a non-finite placement; left out of the simulation");
       s.refused = true;
       m.removeBody(s);
       continue;
@@ -821,12 +824,15 @@ void Physics::step(float dt) {
   }
   m.contacts = std::move(contacts);
 
-  // Triggers follow their objects, then the broad phase names the pairs to test exactly.
-  for (auto& sp : m.bodies)
-    if (sp->body) m.dynamics.updateSingleAabb(sp->body.get());
-  for (auto& sp : m.colliders) {
-    ColliderSim& s = *sp;
-    if (s.role != Role::Trigger) continue;
+  // Triggers follow their objects; the broad phase names what each may touch, an exact test decides.
+  std::vector<ColliderSim*> triggers;
+  for (auto& sp : m.colliders)
+    if (sp->role == Role::Trigger) triggers.push_back(sp.get());
+  if (!triggers.empty())
+    for (auto& sp : m.bodies)
+      if (sp->body) m.dynamics.updateSingleAabb(sp->body.get());
+  for (ColliderSim* t : triggers) {
+    ColliderSim& s = *t;
     Vec3 p;
     Quat q;
     colliderPlacement(*s.col, p, q);
@@ -836,7 +842,6 @@ void Physics::step(float dt) {
     s.lastPos = p;
     s.lastRot = q;
   }
-  m.broadphase.calculateOverlappingPairs(&m.dispatcher);
 
   struct Overlap : btCollisionWorld::ContactResultCallback {
     std::vector<std::pair<int, int>> parts;
@@ -851,25 +856,40 @@ void Physics::step(float dt) {
       return 0;
     }
   };
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (proxy->m_collisionFilterGroup != 0)
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
   std::vector<Impl::Touch> now;
-  btBroadphasePairArray& pairs = m.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    if (!isTriggerObject(oa) && !isTriggerObject(ob)) continue;
-    Overlap cb;
-    cb.first = oa;
-    // Above 0, so that the exact test runs without a contact record of the solver's.
-    cb.m_closestDistanceThreshold = kTouching;
-    m.dynamics.contactPairTest(oa, ob, cb);
-    for (auto [ia, ib] : cb.parts) {
-      Collider* a = colliderOf(oa, ia);
-      Collider* b = colliderOf(ob, ib);
-      if (!a || !b || &a->object() == &b->object()) continue;
-      if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
-      bool seen =
-          std::any_of(now.begin(), now.end(), [&](const Impl::Touch& t) { return t.a.get() == a && t.b.get() == b; });
-      if (!seen) now.push_back({a, b});
+  for (ColliderSim* t : triggers) {
+    btCollisionObject* oa = t->object.get();
+    btBroadphaseProxy* proxy = oa->getBroadphaseHandle();
+    if (!proxy) continue;
+    Candidates near;
+    m.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+    for (btCollisionObject* ob : near.found) {
+      // A pair of triggers is tested once, from the one tracked first.
+      if (ob == oa || (isTriggerObject(ob) && ob->getUserIndex() == kKindCollider &&
+                       static_cast<ColliderSim*>(ob->getUserPointer())->order < t->order))
+        continue;
+      Overlap cb;
+      cb.first = oa;
+      // Above 0, so that the exact test runs without a contact record of the solver's.
+      cb.m_closestDistanceThreshold = kTouching;
+      m.dynamics.contactPairTest(oa, ob, cb);
+      for (auto [ia, ib] : cb.parts) {
+        Collider* a = colliderOf(oa, ia);
+        Collider* b = colliderOf(ob, ib);
+        if (!a || !b || &a->object() == &b->object()) continue;
+        if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
+        bool seen = std::any_of(now.begin(), now.end(),
+                                [&](const Impl::Touch& x) { return x.a.get() == a && x.b.get() == b; });
+        if (!seen) now.push_back({a, b});
+      }
     }
   }
   std::sort(now.begin(), now.end(), [&](const Impl::Touch& x, const Impl::Touch& y) {
@@ -887,7 +907,8 @@ void Physics::step(float dt) {
   }
   for (auto& t : m.touching) {
     if (!t.a || !t.b || !t.a->isActiveAndEnabled() || !t.b->isActiveAndEnabled()) continue;
-    bool still = std::any_of(now.begin(), now.end(), [&](const Impl::Touch& p) { return t.a == p.a && t.b == p.b; });
+    bool still =
+        std::any_of(now.begin(), now.end(), [&](const Impl::Touch& p) { return t.a == p.a && t.b == p.b; });
     if (!still) {
       notify(*t.a, *t.b, kVolumeExit);
       if (t.a && t.b) notify(*t.b, *t.a, kVolumeExit);

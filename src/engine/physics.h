@@ -3,11 +3,11 @@
 //
 // A RigidBody makes its object a moving body; the non-trigger colliders on it and under it (down to another
 // body) are its shape. A non-trigger collider with no body on itself or a parent is fixed scenery. Trigger
-// colliders take no part in collisions: their enter, stay and exit notifications are worked out once per fixed
-// step, after the bodies moved, from the pairs the broad phase finds and an exact overlap test. A pair counts
-// when at least one collider is a trigger (trigger against trigger too). A collider that is switched off or
-// destroyed leaves without an exit; an object moved by code is seen at the next step. Touches between solid
-// colliders reach behaviours as onCollisionEnter once per new contact.
+// colliders take no part in collisions: their enter, stay and exit notifications are worked out once per
+// fixed step, after the bodies moved, from the pairs the broad phase finds and an exact overlap test. A pair
+// counts when at least one collider is a trigger (trigger against trigger too). A collider that is switched
+// off or destroyed leaves without an exit; an object moved by code is seen at the next step. Touches between
+// solid colliders reach behaviours as onCollisionEnter once per new contact.
 //
 // Placement written by code wins over the simulation: a moved object or a velocity set on its body is taken
 // up at the next step. Bad data (a collider with a size that is not positive and finite, a dynamic body with

@@ -84,7 +84,8 @@ float VehicleController::forwardSpeedMps() const {
 }
 
 int VehicleController::wheelsOnGround() const {
-  return static_cast<int>(std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.contact; }));
+  return static_cast<int>(
+      std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.contact; }));
 }
 
 std::string VehicleController::invalidReason() const {
@@ -93,13 +94,14 @@ std::string VehicleController::invalidReason() const {
   bool bike = std::all_of(std::begin(kBikeWheels), std::end(kBikeWheels),
                           [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
   if (!car && !bike)
-    return "no wheels (children \"WheelFL\", \"WheelFR\", \"WheelRL\", \"WheelRR\", or \"WheelF\" and \"WheelR\")";
-  for (float f : {suspensionTravel, suspensionSag, maxTorque, horsePower, idleRpm, maxRpm,
-                  firstGearRatio, topGearRatio, reverseGearRatio, finalDrive, grip})
+    return "no wheels (children \"WheelFL\", \"WheelFR\", \"WheelRL\", \"WheelRR\", or \"WheelF\" and "
+           "\"WheelR\")";
+  for (float f : {suspensionTravel, suspensionSag, maxTorque, horsePower, idleRpm, maxRpm, firstGearRatio,
+                  topGearRatio, reverseGearRatio, finalDrive, grip})
     if (!finite(f) || !(f > 0)) return "wheel, engine and gearbox values must be positive and finite";
-  for (float f : {wheelRadius, brakeTorque, handbrakeTorque, maxSteerAngle, steerFalloffSpeed, springStiffness, dampingRatio,
-                  rideHeight, drag, rollingResistance, nitrousBoost, nitrousDuration, shiftTime, maxLean,
-                  shiftUpRpm, shiftDownRpm, peakTorqueRpm})
+  for (float f : {wheelRadius, brakeTorque, handbrakeTorque, maxSteerAngle, steerFalloffSpeed,
+                  springStiffness, dampingRatio, rideHeight, drag, rollingResistance, nitrousBoost,
+                  nitrousDuration, shiftTime, maxLean, shiftUpRpm, shiftDownRpm, peakTorqueRpm})
     if (!finite(f) || f < 0) return "vehicle values must be finite and not negative";
   if (suspensionSag >= suspensionTravel) return "suspensionSag must be less than suspensionTravel";
   if (maxRpm <= idleRpm) return "maxRpm must be above idleRpm";
@@ -364,7 +366,8 @@ void VehicleController::beforePhysicsStep(float dt) {
       float brake = brakeOf(w);
       if (brake > 0 || holding) {
         // The brakes stop short of locking a rolling wheel; a held or handbraked one may slide.
-        float maxBrake = holding ? limit : std::min(w.rear && in.handbrake > 0 ? limit : kTraction * limit, brake * dt);
+        float maxBrake =
+            holding ? limit : std::min(w.rear && in.handbrake > 0 ? limit : kTraction * limit, brake * dt);
         float inv = rb->inverseMassAt(p, f);
         float rel = Vec3::dot(rb->pointVelocity(p), f) + Vec3::dot(g, f) * dt;
         float total = std::clamp(along[i] - rel / std::max(inv, 1e-6f), -maxBrake, maxBrake);
@@ -405,7 +408,8 @@ void VehicleController::beforePhysicsStep(float dt) {
   for (auto& w : wheels_) w.spin = std::fmod(w.spin + v / radius_ * dt * kRadToDeg, 360.0f);
   Vec3 accel = (rb->velocity - lastVelocity_) / dt;
   pitch_ += (std::clamp(-Vec3::dot(accel, fwd) * 0.3f, -3.0f, 3.0f) - pitch_) * std::min(1.0f, dt * 5);
-  roll_ += (std::clamp(Vec3::dot(accel, q * Vec3{1, 0, 0}) * 0.3f, -3.0f, 3.0f) - roll_) * std::min(1.0f, dt * 5);
+  roll_ +=
+      (std::clamp(Vec3::dot(accel, q * Vec3{1, 0, 0}) * 0.3f, -3.0f, 3.0f) - roll_) * std::min(1.0f, dt * 5);
   lastVelocity_ = rb->pointVelocity(com) + g * dt;
 }
 
@@ -415,11 +419,13 @@ void VehicleController::onFrame() {
     if (!v) continue;
     float drop = suspensionTravel - suspensionSag - rideHeight - w.springLength;
     v->setLocalPosition(w.rest + Vec3{0, drop, 0});
-    v->setLocalRotation(w.restTurn * Quat::axisAngle({0, 1, 0}, w.steer) * Quat::axisAngle({1, 0, 0}, w.spin));
+    v->setLocalRotation(w.restTurn * Quat::axisAngle({0, 1, 0}, w.steer) *
+                        Quat::axisAngle({1, 0, 0}, w.spin));
   }
   if (SceneObject* b = bodyVisual_.get()) {
     float roll = isMotorcycle() ? -lean_ : roll_;
-    b->setLocalRotation(bodyRestTurn_ * Quat::axisAngle({0, 0, 1}, roll) * Quat::axisAngle({1, 0, 0}, pitch_));
+    b->setLocalRotation(bodyRestTurn_ * Quat::axisAngle({0, 0, 1}, roll) *
+                        Quat::axisAngle({1, 0, 0}, pitch_));
   }
 }
 

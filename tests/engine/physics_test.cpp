@@ -51,24 +51,34 @@ struct Scene {
 using Lines = std::vector<std::string>;
 
 TEST(Physics, VolumesEnterStayAndExitOncePerStep) {
- for (int kind : {0, 1, 2}) {
-  SCOPED_TRACE(kind);
-  Scene s;
-  engine::SceneObject* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
-  engine::SceneObject* mover = s.box("Mover", {10, 0, 0}, {1, 1, 1}, kind == 2);
-  if (kind == 1) mover->addComponent<engine::RigidBody>()->isKinematic = true;
-  s.w.step(0.02f);
-  EXPECT_EQ(s.take(), Lines{});
-  mover->setPosition({0.5f, 0, 0});
-  s.w.step(0.02f);
-  EXPECT_EQ(s.take(), (Lines{"Zone enter Mover", "Mover enter Zone"}));
-  s.w.step(0.02f);
-  EXPECT_EQ(s.take(), (Lines{"Zone stay Mover", "Mover stay Zone"}));
-  mover->setPosition({10, 0, 0});
-  s.w.step(0.02f);
-  EXPECT_EQ(s.take(), (Lines{"Zone exit Mover", "Mover exit Zone"}));
-  (void)zone;
- }
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    Scene s;
+    engine::SceneObject* zone = s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    engine::SceneObject* mover = s.box("Mover", {10, 0, 0}, {1, 1, 1}, kind == 2);
+    if (kind == 1) mover->addComponent<engine::RigidBody>()->isKinematic = true;
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), Lines{});
+    mover->setPosition({0.5f, 0, 0});
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), (Lines{"Zone enter Mover", "Mover enter Zone"}));
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), (Lines{"Zone stay Mover", "Mover stay Zone"}));
+    mover->setPosition({10, 0, 0});
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), (Lines{"Zone exit Mover", "Mover exit Zone"}));
+    // Switched off inside, it leaves without a word; switched on again, it enters anew.
+    mover->setPosition({0.5f, 0, 0});
+    s.w.step(0.02f);
+    s.take();
+    mover->setActive(false);
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), Lines{});
+    mover->setActive(true);
+    s.w.step(0.02f);
+    EXPECT_EQ(s.take(), (Lines{"Zone enter Mover", "Mover enter Zone"}));
+    (void)zone;
+  }
 }
 
 }  // namespace
@@ -86,14 +96,15 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
     {"name": "Wheelless", "components": [{"type": "RigidBody"}, {"type": "VehicleController"}]},
     {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BallJoint"}, {"type": "BoxCollider"}]},
     {"name": "Good", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]}})",
-                           "Lot.template");
+                            "Lot.template");
   ASSERT_NE(t, nullptr);
   std::vector<std::string> want = {
       "Lot.template: Lot/Flat: BoxCollider: size must be positive and finite",
       "Lot.template: Lot/Inside: BoxCollider: size must be positive and finite",
       "Lot.template: Lot/Huge: SphereCollider: radius must be positive and finite",
       "Lot.template: Lot/Weightless: RigidBody: a dynamic body needs a positive, finite mass",
-      "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", \"WheelRL\", "
+      "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", "
+      "\"WheelRL\", "
       "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
       "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
   EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
@@ -103,9 +114,12 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
   w->stepSeconds(1, 0.02f);
   auto errors = w->log().texts(engine::LogLevel::Error);
   EXPECT_EQ(errors.size(), want.size() * 2);
-  EXPECT_TRUE(w->log().contains("BoxCollider on 'Lot/Flat': size must be positive and finite; left out of the simulation"));
-  EXPECT_TRUE(w->log().contains("BallJoint on 'Lot/Hitch': connectedBody names no rigid body; left out of the simulation"));
-  EXPECT_EQ(w->physics().simulatedBodies(), 3u) << "the wheelless vehicle's body, the hitch's and the good one";
+  EXPECT_TRUE(w->log().contains(
+      "BoxCollider on 'Lot/Flat': size must be positive and finite; left out of the simulation"));
+  EXPECT_TRUE(w->log().contains(
+      "BallJoint on 'Lot/Hitch': connectedBody names no rigid body; left out of the simulation"));
+  EXPECT_EQ(w->physics().simulatedBodies(), 3u)
+      << "the wheelless vehicle's body, the hitch's and the good one";
   for (size_t i = 0; i < lot->childCount(); ++i) {
     Vec3 p = lot->child(i)->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << lot->child(i)->name();

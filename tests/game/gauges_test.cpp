@@ -103,7 +103,8 @@ TEST(SpeedTail, TheUpperTailShowsAbove100KmhOnly) {
 
 TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
   EXPECT_EQ(game::InteriorGEAR::gearText(true, 3), "N");
-  for (int gear = 0; gear <= 7; ++gear) EXPECT_EQ(game::InteriorGEAR::gearText(false, gear), std::to_string(gear + 1));
+  for (int gear = 0; gear <= 7; ++gear)
+    EXPECT_EQ(game::InteriorGEAR::gearText(false, gear), std::to_string(gear + 1));
   EXPECT_EQ(game::InteriorGEAR::gearText(false, 8), "");
   EXPECT_EQ(game::InteriorGEAR::gearText(false, -1), "");
 
@@ -118,8 +119,13 @@ TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
 }
 
 TEST(InteriorKMH, WholeKilometresPerHourCutTowardZero) {
-  for (auto [kmh, text] : {std::pair{12.9f, "12"}, {59.9f, "59"}, {0.0f, "0"}, {-3.7f, "-3"}, {-0.4f, "0"},
-                           {1e12f, "2147483647"}, {NAN, "0"}}) {
+  for (auto [kmh, text] : {std::pair{12.9f, "12"},
+                           {59.9f, "59"},
+                           {0.0f, "0"},
+                           {-3.7f, "-3"},
+                           {-0.4f, "0"},
+                           {1e12f, "2147483647"},
+                           {NAN, "0"}}) {
     SCOPED_TRACE(kmh);
     EXPECT_EQ(game::InteriorKMH::speedText(kmh), text);
   }
@@ -132,8 +138,11 @@ TEST(InteriorRPM, TheCabinLightAndTheLampFollowTheirThresholds) {
   Gauges g;
   auto* light = g.w->findByPath("Car/CabinLight")->component<engine::MeshRenderer>();
   auto* lamp = g.w->findByPath("Canvas/Lamp")->component<engine::Image>();
-  for (auto [rpm, cabin, lampOn] : {std::tuple{800.0f, false, false}, {3000, true, false}, {4999, true, false},
-                                    {5000, true, true}, {2999, false, false}}) {
+  for (auto [rpm, cabin, lampOn] : {std::tuple{800.0f, false, false},
+                                    {3000, true, false},
+                                    {4999, true, false},
+                                    {5000, true, true},
+                                    {2999, false, false}}) {
     SCOPED_TRACE(rpm);
     g.rev(rpm);
     EXPECT_EQ(light->enabled(), cabin);

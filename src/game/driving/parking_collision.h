@@ -1,7 +1,7 @@
 #pragma once
-// The volumes of a parking level besides its bay: an obstacle (a volume or a solid piece) that shows the failure
-// panel when the player's vehicle touches it, and a hint volume that shows the go-forward hint when the vehicle
-// enters it.
+// The volumes of a parking level besides its bay: an obstacle (a volume or a solid piece) that shows the
+// failure panel when the player's vehicle touches it, and a hint volume that shows the go-forward hint when
+// the vehicle enters it.
 #include "engine/reflection.h"
 
 namespace game {
