@@ -132,7 +132,12 @@ void VehicleController::findWheels() {
   else
     for (auto& n : kCarWheels) add(n);
   radius_ = 0;
-  for (auto& w : wheels_) radius_ += w.radius / static_cast<float>(wheels_.size());
+  float front = 0, rear = 0;
+  for (auto& w : wheels_) {
+    radius_ += w.radius / static_cast<float>(wheels_.size());
+    (w.front ? front : rear) = w.rest.z;
+  }
+  wheelBase_ = std::max(0.5f, std::fabs(front - rear));
   if (SceneObject* b = object().childNamed("Body")) {
     bodyVisual_ = b;
     bodyRestTurn_ = b->localRotation();
@@ -283,8 +288,10 @@ void VehicleController::beforePhysicsStep(float dt) {
     driveForce = torque * rpmRatio_ * finalDrive * 0.9f / radius_ * (gear_ < 0 ? -1.0f : 1.0f);
   }
 
-  // Steering lock narrows with speed.
+  // Steering lock narrows with speed, and never asks for more side grip than the tyres have.
   float lock = maxSteerAngle / (1 + std::fabs(v) / std::max(0.1f, steerFalloffSpeed));
+  if (std::fabs(v) > 1)
+    lock = std::min(lock, std::atan(0.8f * grip * 9.81f * wheelBase_ / (v * v)) * kRadToDeg);
   float steer = std::clamp(in.steering, -1.0f, 1.0f) * lock;
 
   // Suspension: a ray per wheel from the top of its travel.
@@ -395,10 +402,11 @@ void VehicleController::beforePhysicsStep(float dt) {
   // A motorcycle is held upright by its rider and leans into the turn it makes.
   if (isMotorcycle()) {
     Vec3 right = q * Vec3{1, 0, 0};
-    float rollRate = Vec3::dot(rb->pointVelocity(com + up) - rb->pointVelocity(com), right);
-    float tilt = Vec3::dot(up, right * -1.0f);
+    // Roll rate about the forward axis (v(com + up) - v(com) = w x up, whose side part is -w.fwd).
+    float rollRate = -Vec3::dot(rb->pointVelocity(com + up) - rb->pointVelocity(com), right);
+    float rollError = Vec3::dot(Vec3::cross(up, {0, 1, 0}), fwd);
     float invRoll = rb->inverseMassAt(com + up, right) - 1 / mass;
-    if (invRoll > 1e-6f) rb->applyAngularImpulse(fwd * ((rollRate + tilt / dt * 0.5f) / invRoll * -1.0f));
+    if (invRoll > 1e-6f) rb->applyAngularImpulse(fwd * ((rollError * 0.3f / dt - rollRate) / invRoll));
     float yawRate = Vec3::dot(rb->angularVelocity, up);
     float target = std::atan2(v * yawRate, 9.81f) * kRadToDeg;
     lean_ += (std::clamp(target, -maxLean, maxLean) - lean_) * std::min(1.0f, dt * 6);

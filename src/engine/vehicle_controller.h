@@ -160,6 +160,7 @@ class VehicleController : public Behaviour, public PhysicsAction {
   float rpm_ = 0;
   float rpmRatio_ = 0;
   float radius_ = 0.34f;
+  float wheelBase_ = 2.7f;
   int gear_ = 0;
   float shiftTimer_ = 0;
   bool brakeLights_ = false;

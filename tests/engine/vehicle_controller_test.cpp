@@ -194,3 +194,95 @@ TEST(VehicleController, EachVehicleFeelsItsOwnEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleController, AMotorcycleRidesOnTwoWheelsUprightAndLeansIntoTurns) {
+  enginetest::TestWorld w;
+  w.addScene("Ride", R"({"format": 1, "objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1200, 1, 1200]}]},
+    {"name": "Bike", "components": [
+      {"type": "RigidBody", "mass": 260},
+      {"type": "VehicleController", "maxTorque": 113, "horsePower": 200, "brakeTorque": 900, "rideHeight": 0.08},
+      {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [0.7, 1.1, 2.0]}],
+     "children": [{"name": "Body", "position": [0, 0.6, 0]},
+      {"name": "WheelF", "position": [0, 0.32, 0.72]}, {"name": "WheelR", "position": [0, 0.32, -0.72]}]}]})");
+  w->loadScene("Ride");
+  w->stepSeconds(1, 0.02f);
+  engine::SceneObject* bike = w->findActive("Bike");
+  auto* v = bike->component<engine::VehicleController>();
+  ASSERT_TRUE(v->isMotorcycle());
+  w->input().pressKey(Key::W);
+  w->stepSeconds(3, 0.02f);
+  w->input().setAxis("Steering", 0.4f);
+  float lean = 0;
+  for (int i = 0; i < 75; ++i) {
+    w->step(0.02f);
+    EXPECT_GT(Vec3::dot(bike->up(), {0, 1, 0}), 0.98f) << "step " << i;
+    Vec3 e = w->findByPath("Bike/Body")->localEulerAngles();
+    lean = std::max(lean, std::fabs(e.z > 180 ? e.z - 360 : e.z));
+  }
+  EXPECT_EQ(v->wheelsOnGround(), 2);
+  EXPECT_GT(v->forwardSpeedMps(), 5.0f);
+  EXPECT_GT(lean, 5.0f) << "the body leans into the turn";
+}
+
+// Notes "name/tag" of each collider that enters its volume.
+class ZoneLog : public engine::Behaviour {
+ public:
+  std::vector<std::string> entered;
+  void onVolumeEnter(engine::Collider& other) override {
+    entered.push_back(other.object().name() + "/" + other.object().tag());
+  }
+};
+
+TEST(VehicleController, ATruckPullsItsTrailerRoundACornerAndTheTrailerFollowsIntoTheZone) {
+  enginetest::TestWorld w;
+  w.registry->add<ZoneLog>("ZoneLog");
+  // The truck drives north, turns right at z = 40 and heads east; the zone lies on the eastward leg.
+  std::string wheels =
+      R"({"name": "WheelFL", "position": [-0.9, 0.45, 2.2]}, {"name": "WheelFR", "position": [0.9, 0.45, 2.2]},
+      {"name": "WheelRL", "position": [-0.9, 0.45, -2.2]}, {"name": "WheelRR", "position": [0.9, 0.45, -2.2]})";
+  w.addScene("Haul", R"({"format": 1, "objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1000, 1, 1000]}]},
+    {"name": "Truck", "components": [
+      {"type": "RigidBody", "mass": 6000}, {"type": "VehicleController", "maxTorque": 1800, "horsePower": 450,
+       "brakeTorque": 9000, "inputEnabled": false},
+      {"type": "BoxCollider", "center": [0, 1.4, 0], "size": [2.4, 2.6, 6.5]}], "children": [)" +
+                         wheels + R"(]},
+    {"name": "Trailer", "position": [0, 0, -9], "components": [
+      {"type": "RigidBody", "mass": 3000}, {"type": "VehicleController", "inputEnabled": false},
+      {"type": "BallJoint", "connectedBody": "Truck", "anchor": [0, 1.0, 4.3]}], "children": [
+      {"name": "Box", "tag": "Trailer", "components": [
+        {"type": "BoxCollider", "center": [0, 1.6, 0], "size": [2.4, 2.8, 7.5]}]},)" +
+                         wheels + R"(]},
+    {"name": "Zone", "position": [40, 1.7, 52], "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 30]}, {"type": "ZoneLog"}]}]})");
+  w->loadScene("Haul");
+  w->stepSeconds(1, 0.02f);
+  auto* truck = w->findActive("Truck")->component<engine::VehicleController>();
+  engine::SceneObject* trailer = w->findActive("Trailer");
+  auto* zone = w->findActive("Zone")->component<ZoneLog>();
+  float swing = 0;
+  for (int i = 0; i < 50 * 40 && zone->entered.size() < 2; ++i) {
+    engine::SceneObject& t = truck->object();
+    float yaw = t.eulerAngles().y;
+    bool turning = t.position().z > 30 && (yaw < 85 || yaw > 300);
+    float speed = truck->forwardSpeedMps();
+    truck->setDriveInput({.throttle = speed < 7 ? 0.6f : 0.0f, .steering = turning ? 1.0f : 0.0f});
+    w->step(0.02f);
+    float lag = std::fabs(std::remainder(t.eulerAngles().y - trailer->eulerAngles().y, 360.0f));
+    swing = std::max(swing, lag);
+  }
+  ASSERT_EQ(zone->entered.size(), 2u)
+      << "truck at " << truck->object().position().x << " " << truck->object().position().z;
+  EXPECT_EQ(zone->entered[0], "Truck/Untagged");
+  EXPECT_EQ(zone->entered[1], "Box/Trailer") << "the trailer's collider follows the truck in";
+  EXPECT_GT(swing, 10.0f) << "the trailer swings out behind the truck in the corner";
+  EXPECT_LT(Vec3::distance(truck->object().transformPoint({0, 1.0f, -4.7f}),
+                           trailer->transformPoint({0, 1.0f, 4.3f})),
+            0.5f)
+      << "the hitch holds";
+}
+
+}  // namespace
