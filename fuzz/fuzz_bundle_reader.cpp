@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto read =
-      services::Bundle::readBytes("fuzz input", std::string_view(reinterpret_cast<const char*>(data), size));
+      services::Bundle::readBytes("fuzz input", std::string(reinterpret_cast<const char*>(data), size));
   if (read.bundle) {
     for (const auto& name : read.bundle->entryNames()) (void)read.bundle->read(name);
   }

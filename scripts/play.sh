@@ -65,4 +65,19 @@ if $help; then
 else
   bash "$root/scripts/ship-settings.sh" "$build" "$cloud_dir"
 fi
-exec "$build/citydrive" "$@"
+# The remote content catalogue is fetched from the build's own copy of the content host, which the build lays
+# out beside the bundles: a file:// address, every byte outside the unreserved set percent-encoded.
+content_host() {
+  local path="$1" out="file://" c i
+  local LC_ALL=C
+  for ((i = 0; i < ${#path}; i++)); do
+    c="${path:i:1}"
+    case "$c" in
+      [A-Za-z0-9/._~-]) out+="$c" ;;
+      *) out+="$(printf '%%%02X' "'$c")" ;;
+    esac
+  done
+  printf '%s' "$out"
+}
+host="$(content_host "$build/bundles/content/")"
+exec "$build/citydrive" --content-host "$host" "$@"

@@ -7,7 +7,7 @@ namespace engine {
 
 class AutoDriver {
  public:
-  // Slows for a point far off the car's heading, so that it turns in instead of circling it.
+  // Slows for a point off the car's heading, so that it turns in without sliding instead of circling it.
   static DriveInput toward(const VehicleController& car, Vec3 point, float speed);
   // Brakes while rolling forward, then holds the car on the handbrake: the brake pedal alone would reverse
   // it from a standstill.

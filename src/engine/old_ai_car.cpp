@@ -1,5 +1,8 @@
 #include "engine/old_ai_car.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/auto_driver.h"
 #include "engine/navigation.h"
 #include "engine/world.h"
@@ -7,6 +10,14 @@
 namespace engine {
 
 namespace {
+// Metres per second through a right-angle turn, and how fast the car may gain on that per metre before it.
+constexpr float kCornerSpeed = 5;
+constexpr float kCornerRamp = 0.8f;
+// Held below kStuckSpeed for kStuckTime while asking to move, the car reverses for kBackOffTime.
+constexpr float kStuckSpeed = 0.5f;
+constexpr float kStuckTime = 1.5f;
+constexpr float kBackOffTime = 1.5f;
+
 bool within(const SceneObject* o, const SceneObject& root) {
   for (; o; o = o->parent())
     if (o == &root) return true;
@@ -51,23 +62,57 @@ void OldAiCar::plan() {
   corner_ = corners_.empty() ? 0 : 1;
 }
 
+float OldAiCar::cornerSpeed(Vec3 here) const {
+  if (corner_ == 0 || corner_ + 1 >= corners_.size()) return cruiseSpeed;
+  Vec3 in = corners_[corner_] - corners_[corner_ - 1], out = corners_[corner_ + 1] - corners_[corner_];
+  in.y = out.y = 0;
+  float turn = std::acos(std::clamp(Vec3::dot(in.normalized(), out.normalized()), -1.0f, 1.0f)) * kRadToDeg;
+  if (turn < 30) return cruiseSpeed;
+  float through = kCornerSpeed * std::clamp(90 / turn, 0.5f, 1.6f);
+  float ahead = std::max(0.0f, AutoDriver::flatDistance(corners_[corner_], here) - cornerDistance);
+  return std::min(cruiseSpeed, through + kCornerRamp * ahead);
+}
+
 void OldAiCar::onFixedStep() {
   auto* car = component<VehicleController>();
   if (!car) return;
   car->inputEnabled = false;
-  sincePlan_ += time().fixedDeltaTime();
+  const float dt = time().fixedDeltaTime();
+  sincePlan_ += dt;
   if (sincePlan_ >= replanInterval) plan();
   SceneObject* target = target_.get();
+  Vec3 here = object().position();
   if (!target || !target->activeInHierarchy() ||
-      AutoDriver::flatDistance(target->position(), object().position()) < arriveDistance) {
+      AutoDriver::flatDistance(target->position(), here) < arriveDistance) {
+    stuck_ = backing_ = 0;
     car->setDriveInput(AutoDriver::stop(*car));
     return;
   }
-  Vec3 here = object().position();
-  while (corner_ + 1 < corners_.size() && AutoDriver::flatDistance(corners_[corner_], here) < cornerDistance)
+  // A corner reached, or one just missed and now beside or behind the car, is passed.
+  while (corner_ + 1 < corners_.size()) {
+    Vec3 p = AutoDriver::local(*car, corners_[corner_]);
+    float d = std::hypot(p.x, p.z);
+    if (d >= cornerDistance && (p.z >= 0 || d >= 2 * cornerDistance)) break;
     ++corner_;
+  }
   Vec3 aim = corner_ < corners_.size() ? corners_[corner_] : target->position();
-  car->setDriveInput(AutoDriver::toward(*car, aim, cruiseSpeed));
+  DriveInput in = AutoDriver::toward(*car, aim, cornerSpeed(here));
+  if (backing_ > 0) {
+    // Backing off: the brake pedal reverses, and the wheel turns the other way round.
+    backing_ -= dt;
+    in = DriveInput{};
+    in.brake = 1;
+    in.steering = -AutoDriver::toward(*car, aim, cruiseSpeed).steering;
+  } else if (in.throttle > 0 && std::fabs(car->forwardSpeedMps()) < kStuckSpeed) {
+    stuck_ += dt;
+    if (stuck_ >= kStuckTime) {
+      stuck_ = 0;
+      backing_ = kBackOffTime;
+    }
+  } else {
+    stuck_ = 0;
+  }
+  car->setDriveInput(in);
 }
 
 }  // namespace engine

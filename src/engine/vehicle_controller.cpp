@@ -145,7 +145,8 @@ void VehicleController::findWheels() {
 }
 
 void VehicleController::onStart() {
-  std::string reason = invalidReason();
+  // Without a body there is nothing to simulate: the vehicle only carries readings that code sets.
+  std::string reason = body() ? invalidReason() : std::string();
   if (!reason.empty()) {
     log().error("VehicleController on '" + object().path() + "': " + reason + "; left out of the simulation");
     reported_ = true;

@@ -59,7 +59,8 @@ int playInWindow(app::Application& application) {
         for (int i = 0; i < frames; ++i) {
           auto start = std::chrono::steady_clock::now();
           window.frame(delta);
-          stats.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+          std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+          stats.add(took.count());
         }
         return stats.summary();
       };

@@ -20,11 +20,19 @@ const engine::Rect kSpeedText{690, 545, 110, 60};
 // The street and the sky between the top buttons and the gauges.
 const engine::Rect kWorld{0, 160, 1280, 300};
 
-bool isOrange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90; }
-bool isCyan(Rgb c) { return c.b > 200 && c.g > 150 && c.r < 120; }
-bool isWhite(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+bool isOrange(Rgb c) {
+  return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90;
+}
+bool isCyan(Rgb c) {
+  return c.b > 200 && c.g > 150 && c.r < 120;
+}
+bool isWhite(Rgb c) {
+  return c.r > 200 && c.g > 200 && c.b > 200;
+}
 // A raindrop's streak: a pale grey-blue well above the dark night street.
-bool isRain(Rgb c) { return c.b > 70 && c.b >= c.r && c.g >= c.r - 10 && c.b - c.r < 50; }
+bool isRain(Rgb c) {
+  return c.b > 70 && c.b >= c.r && c.g >= c.r - 10 && c.b - c.r < 50;
+}
 
 }  // namespace
 
@@ -48,8 +56,8 @@ frames 5
 print pref Weather string
 print active Rain
 )");
-  auto r = apptest::runCitydrive({"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script,
-                                  "--screenshot", png});
+  auto r = apptest::runCitydrive(
+      {"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script, "--screenshot", png});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "pref Weather = Night\nactive Rain = true\n");
   EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
@@ -63,7 +71,7 @@ print active Rain
   EXPECT_GT(shot.count(kSpeedText, isWhite), 250) << "the speed is not written in the speed gauge";
   // Night: the world is dark; the rain streaks stand out of it.
   Rgb world = shot.mean(kWorld);
-  EXPECT_LT(world.r + world.g + world.b, 150) << "the night is not dark: " << world.r << ", " << world.g << ", "
-                                               << world.b;
+  EXPECT_LT(world.r + world.g + world.b, 150)
+      << "the night is not dark: " << world.r << ", " << world.g << ", " << world.b;
   EXPECT_GT(shot.count(kWorld, isRain), 400) << "no rain falls";
 }

@@ -185,8 +185,11 @@ TEST_F(WindowRun, ProgressLostToDamageIsShownAsANotice) {
 TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFind) {
   // The real audio back end, not the test's silent one: on a machine without a sound card its libraries
   // would print their own lines.
-  auto r = apptest::runProgram("citydrive", {"--demo", "--data-dir", path("data"), "--frames", "3"},
-                               {{"SDL_AUDIODRIVER"}, {}});
+  apptest::ProcessEnv env{{"SDL_AUDIODRIVER"}, {}};
+  // The sanitizer build's own report of the leaks it was told to ignore is not the game's either.
+  if (const char* lsan = std::getenv("LSAN_OPTIONS"))
+    env.set.push_back({"LSAN_OPTIONS", std::string(lsan) + ":print_suppressions=0"});
+  auto r = apptest::runProgram("citydrive", {"--demo", "--data-dir", path("data"), "--frames", "3"}, env);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::istringstream lines(r.err);
   for (std::string line; std::getline(lines, line);) {

@@ -73,7 +73,7 @@ TEST(Navigation, TheMeshFollowsTheSolidCollidersOnly) {
   Town t;
   // Triggers, colliders a rigid body carries and switched-off colliders are no walls.
   t.solid("Zone", {0, 2, -20}, {60, 4, 1})->component<engine::BoxCollider>()->isTrigger = true;
-  t.car("Parked", {-20, 0.5f, -20});
+  t.car("Parked", {-20, 0, -20});
   // Broken boxes are left out rather than spoil the mesh.
   t.solid("Flat", {-20, 2, -20}, {0, 4, 30});
   t.solid("Inside out", {20, 2, -20}, {-5, 4, 30});

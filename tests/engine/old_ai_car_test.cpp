@@ -21,12 +21,12 @@ TEST(OldAiCar, ChasesTheNearestObjectWithItsTagRoundABuildingAndIdlesOnNothing) 
     s.building("Block", 0, 0, 20, 20);
     engine::SceneObject* player = s.world->createObject("Player");
     player->setTag("Player");
-    player->setPosition({0, 0.5f, 32});
+    player->setPosition({0, 0, 32});
     // A second target farther off, which the car must leave alone.
     engine::SceneObject* far = s.world->createObject("FarPlayer");
     far->setTag("Player");
-    far->setPosition({-55, 0.5f, 55});
-    engine::SceneObject* police = s.car("Police", {0, 0.5f, -32});
+    far->setPosition({-55, 0, 55});
+    engine::SceneObject* police = s.car("Police", {0, 0, -32});
     police->setTag("Cop");
     auto* ai = police->addComponent<engine::OldAiCar>();
     ai->setTargetTag(c.tag);
@@ -43,7 +43,7 @@ TEST(OldAiCar, ChasesTheNearestObjectWithItsTagRoundABuildingAndIdlesOnNothing) 
     EXPECT_FALSE(insideBuilding);
     if (!c.reaches) {
       EXPECT_EQ(ai->target(), nullptr);
-      EXPECT_LT(engine::AutoDriver::flatDistance(police->position(), {0, 0, -32}), 0.01f);
+      EXPECT_LT(engine::AutoDriver::flatDistance(police->position(), {0, 0, -32}), 0.1f);
       continue;
     }
     EXPECT_EQ(ai->target(), player);

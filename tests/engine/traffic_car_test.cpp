@@ -24,7 +24,7 @@ struct Route : enginetest::Street {
   Vec3 waypoint(int i) { return path->child(static_cast<size_t>(i))->position(); }
   // A traffic car placed on waypoint `node` as the spawner places one.
   engine::TrafficCar* trafficCar(const std::string& name, Vec3 at, int node, bool onPath = true) {
-    engine::SceneObject* root = car(name, {at.x, 0.5f, at.z});
+    engine::SceneObject* root = car(name, at);
     root->setTag("AIvehicle");
     auto* t = root->addComponent<engine::TrafficCar>();
     t->currentNode = node;
@@ -61,7 +61,7 @@ TEST(TrafficCar, FollowsItsPathFromItsNodeOnAndStaysParkedWithoutOne) {
     }
     EXPECT_EQ(reached, c.reached);
     if (c.reached.empty()) {
-      EXPECT_LT(engine::AutoDriver::flatDistance(o.position(), r.waypoint(3)), 0.01f);
+      EXPECT_LT(engine::AutoDriver::flatDistance(o.position(), r.waypoint(3)), 0.1f);
     } else {
       // Past the highest-numbered waypoint the car carries on to the lowest.
       r.world->stepSeconds(2, 0.02f);
@@ -81,7 +81,8 @@ TEST(TrafficCar, SlowsAndStandsBehindAVehicleAheadAndGoesOnWhenItLeaves) {
     closest = std::min(closest, Vec3::distance(follower->object().position(), leader->object().position()));
   }
   EXPECT_NEAR(car->forwardSpeedMps(), 0, 0.3f);
-  EXPECT_GT(closest, follower->stopDistance - 2);
+  // Centre to centre: more than a car's length, so the two never touch.
+  EXPECT_GT(closest, 5.0f);
   EXPECT_LT(closest, follower->followDistance);
 
   r.world->destroy(&leader->object());

@@ -11,6 +11,7 @@ using gametest::LoadingWorld;
 using testing_support::TempDir;
 
 const char* kRefusal = "E Scene bundle not loaded or invalid scene index. Cannot load scene.";
+const char* kBackToMenu = "I Opening the main menu instead.";
 
 std::vector<std::string> fromDiskLines() {
   std::vector<std::string> out = {"I URLs fetched successfully from the cloud.",
@@ -41,30 +42,24 @@ TEST(BundleDownloaderLS1, OpensTheMapThatMapSelectedNames) {
     const char* name;
     nlohmann::json settings;
     std::optional<int> map;
-    std::string opens;  // empty: the screen stays
+    std::string opens;
     std::vector<std::string> after;
   };
+  // A map the screen cannot open sends the player back to the menu instead of leaving the screen up.
   const Case cases[] = {
       {"absent", defaults, std::nullopt, "Scene_Day", {"I Scene loaded successfully."}},
       {"1", defaults, 1, "Scene_Cloudy", {"I Scene loaded successfully."}},
       {"2 with a third map set", threeMaps, 2, "demo_city_night", {"I Scene loaded successfully."}},
-      {"2 with the two default maps", defaults, 2, "", {kRefusal}},
-      {"3", threeMaps, 3, "", {}},
-      {"-1", threeMaps, -1, "", {}},
+      {"2 with the two default maps", defaults, 2, "MainMenu", {kRefusal, kBackToMenu}},
+      {"3", threeMaps, 3, "MainMenu", {"E MapSelected 3 is not a map this screen offers.", kBackToMenu}},
+      {"-1", threeMaps, -1, "MainMenu", {"E MapSelected -1 is not a map this screen offers.", kBackToMenu}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MapScreen screen(c.settings, c.map);
     LoadingWorld& w = *screen.w;
-    if (c.opens.empty()) {
-      ASSERT_TRUE(w.runUntil([&] { return w.lines().size() >= fromDiskLines().size() + c.after.size(); }));
-      w.runFrames(10);
-      EXPECT_EQ(w->activeSceneName(), "LoadingPanel");
-      EXPECT_FALSE(w.activeAt("Canvas/LoadingScreen"));
-    } else {
-      ASSERT_TRUE(w.runUntilScene(c.opens));
-      ASSERT_TRUE(w->findActive("Map " + c.opens));
-    }
+    ASSERT_TRUE(w.runUntilScene(c.opens));
+    if (c.opens != "MainMenu") ASSERT_TRUE(w->findActive("Map " + c.opens));
     auto expected = fromDiskLines();
     expected.insert(expected.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(w.lines(), expected);
@@ -86,27 +81,24 @@ TEST(BundleDownloaderLS1, OpeningTheMapShowsTheLoadingBarInPlaceOfTheDownload) {
   ASSERT_TRUE(w.runUntilScene("Scene_Cloudy"));
 }
 
-TEST(BundleDownloaderLS1, SceneButtonRefusesBadIndicesAndNamesNotInTheBundle) {
-  MapScreen screen({{"sceneNames", {"Scene_Day", "Scene_Cloudy", "demo_city_night", "Missing"}}}, 7);
-  LoadingWorld& w = *screen.w;
-  ASSERT_TRUE(w.runUntil([&] { return w.lines().size() == fromDiskLines().size(); }));
-  w.runFrames(3);
-  auto* loader = w.at<game::BundleDownloaderLS1>("Loader");
-  ASSERT_TRUE(loader->loadedSceneBundle);
-  const std::pair<int, const char*> cases[] = {
-      {-1, kRefusal},
-      {4, kRefusal},
-      {3, "E Scene not found in scene bundle: Missing"},
+TEST(BundleDownloaderLS1, SceneButtonRefusesBadIndicesAndNamesNotInTheBundleAndGoesBackToTheMenu) {
+  struct Case {
+    std::vector<std::string> names;
+    const char* line;
   };
-  for (auto& [index, line] : cases) {
-    SCOPED_TRACE(index);
-    w->log().clear();
-    loader->OnLoadSceneButtonPressed(index);
-    w.runFrames(3);
-    EXPECT_EQ(w.lines(), std::vector<std::string>{line});
-    EXPECT_EQ(w->activeSceneName(), "LoadingPanel");
-    EXPECT_FALSE(w.activeAt("Canvas/LoadingScreen"));
-    EXPECT_EQ(w.at<engine::Label>("Canvas/LoadingScreen/LoadingText")->text, "");
+  const Case cases[] = {
+      {{"Scene_Day", "Scene_Cloudy"}, kRefusal},
+      {{"Scene_Day", "Scene_Cloudy", "Missing"}, "E Scene not found in scene bundle: Missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The chosen map is pressed for the player once the bundles are open.
+    MapScreen screen({{"sceneNames", c.names}}, 2);
+    LoadingWorld& w = *screen.w;
+    ASSERT_TRUE(w.runUntilScene("MainMenu"));
+    auto expected = fromDiskLines();
+    expected.insert(expected.end(), {c.line, kBackToMenu});
+    EXPECT_EQ(w.lines(), expected);
   }
 }
 
@@ -132,6 +124,35 @@ TEST(BundleDownloaderLS1, AfterTheStartupScreenTheMenuPlayButtonReachesTheMap) {
   expected.push_back("I Scene loaded successfully.");
   EXPECT_EQ(w.lines(), expected);
   EXPECT_EQ(server.requests(), std::vector<std::string>{});
+}
+
+TEST(BundleDownloaderLS1, AnAddressChangedDuringTheRunReplacesTheOpenBundle) {
+  TempDir dir;
+  gametest::BundleServer server;
+  server.serveBundles(gametest::packedBundles());
+  std::array<std::string, 4> urls;
+  for (size_t i = 0; i < 4; ++i) urls[i] = server.bundleUrl(i);
+  LoadingWorld w(dir.path());
+  w.putAddresses(urls);
+  w->prefs().setInt("MapSelected", 0);
+  w.open("Startup", gametest::loadingScene("BundleDownloaderLS", nlohmann::json::object()));
+  ASSERT_TRUE(w.runUntilScene("MainMenu"));
+
+  // The operator publishes a new scene bundle while the game runs.
+  const std::string newer =
+      services::encodeBundle(services::BundleKind::Scene,
+                             {{"scenes/MainMenu.scene", gametest::kMenuScene},
+                              {"scenes/LoadingPanel.scene", gametest::loadingPanelScene()},
+                              {"scenes/Scene_Day.scene", gametest::mapScene("Scene_Day, new")}})
+          .bytes;
+  server.route("/c/sceneBundle", {newer});
+  urls[game::kSceneBundle] = server.url("/c/sceneBundle");
+  w.putAddresses(urls);
+  w.at<engine::Button>("Canvas/Play")->click();
+  ASSERT_TRUE(w.runUntilScene("Scene_Day"));
+  // The new file's scene, not the one of the bundle the start-up screen had open.
+  EXPECT_TRUE(w->findActive("Map Scene_Day, new"));
+  EXPECT_FALSE(w->findActive("Map Scene_Day"));
 }
 
 }  // namespace

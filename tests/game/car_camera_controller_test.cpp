@@ -82,13 +82,31 @@ TEST(CarCameraController, FirstPersonEasesTowardTheHoodPoint) {
   EXPECT_TRUE(near(f.camObject->position(), Vec3::lerp(from, hood, 0.125f)));
 }
 
-TEST(CarCameraController, WithoutAPlayerAtStartTheCameraNeverMoves) {
+TEST(CarCameraController, WithoutAPlayerAtStartTheCameraWaitsAndFollowsTheFirstOnePlaced) {
   Follow f(R"({"format": 1, "objects": [
     {"name": "Camera", "position": [1, 2, 3], "components": [{"type": "Camera"}, {"type": "CarCameraController"}]}]})");
+  f.w->stepFrames(3, 0.02f);
+  EXPECT_EQ(f.camObject->position(), (Vec3{1, 2, 3})) << "nothing to follow yet";
   engine::SceneObject* late = f.w->createObject("Late");
   late->setTag("Player");
-  f.w->stepFrames(3, 0.02f);
-  EXPECT_EQ(f.camObject->position(), (Vec3{1, 2, 3}));
+  late->setPosition({40, 0, 0});
+  f.w->step(0.02f);
+  EXPECT_EQ(f.controller->carTransform.get(), late);
+  EXPECT_TRUE(near(f.camObject->position(), {40, 5, -10}));
+}
+
+TEST(SetBikeCamera, EachModeSwitchesOnItsOwnRigAndOffTheOther) {
+  gametest::GameWorld w;
+  w.open("Map", R"({"format": 1, "objects": [{"name": "TPP"}, {"name": "FPP", "active": false},
+    {"name": "Switch", "components": [{"type": "SetBikeCamera", "BikeTPPcamera": "TPP", "BikeFPPcamera": "FPP"}]}]})");
+  auto* bike = w->findActive("Switch")->component<game::SetBikeCamera>();
+  auto on = [&](const char* path) { return w->findByPath(path)->activeSelf(); };
+  bike->FPPmode();
+  EXPECT_TRUE(on("FPP"));
+  EXPECT_FALSE(on("TPP"));
+  bike->TPPmode();
+  EXPECT_FALSE(on("FPP"));
+  EXPECT_TRUE(on("TPP"));
 }
 
 TEST(CarCameraController, TakesTheNextPlayerVehicleWhenTheFollowedOneIsSwitchedOff) {

@@ -76,7 +76,7 @@ struct Screen {
     for (int n = 1; n <= count; ++n) {
       auto& o = level(panel, n);
       bool on = o.component<engine::Button>()->interactable;
-      EXPECT_EQ(o.component<engine::Image>()->color.a, on ? 255.0f : kDimmed) << panel << " level " << n;
+      EXPECT_EQ(o.component<engine::Image>()->color.a, on ? 1.0f : kDimmed) << panel << " level " << n;
       if (on) out.push_back(n);
     }
     return out;
@@ -133,9 +133,10 @@ TEST(CarSelect, ModeButtonsStoreTheirFlagAndSwapThePanels) {
       {&S::ParkingModeOn, 1, 0, 1, false, true, false},
       {&S::ParkingModeOff, 0, 0, 1, true, false, false},
       {&S::TransportModeOn, 0, 1, 1, false, false, true},
-      // The two flags are independent: a second mode does not turn the first off.
-      {&S::ParkingModeOn, 1, 1, 1, false, true, true},
-      {&S::TransportModeOff, 1, 0, 1, true, true, false},
+      // One mode at a time: turning one on turns the other off.
+      {&S::ParkingModeOn, 1, 0, 1, false, true, false},
+      {&S::TransportModeOn, 0, 1, 1, false, false, true},
+      {&S::TransportModeOff, 0, 0, 1, true, false, false},
   };
   Screen s;
   for (size_t i = 0; i < std::size(steps); ++i) {

@@ -256,4 +256,20 @@ TEST(CarSpawner, PlacesTheStoredVehicleAtItsOwnPlacement) {
   }
 }
 
+TEST(CarSpawner, BackOpensTheNamedSceneOrReportsAnUnknownOne) {
+  for (const char* scene : {"MainMenu", "Nowhere"}) {
+    SCOPED_TRACE(scene);
+    gametest::GameWorld w;
+    w.content->put("scenes/MainMenu.scene", R"({"format": 1, "objects": [{"name": "Menu"}]})");
+    w.open("Showroom",
+           R"({"format": 1, "objects": [{"name": "Spawn", "components": [{"type": "CarSpawner"}]}]})");
+    w->log().clear();
+    w->findActive("Spawn")->component<game::CarSpawner>()->Back(scene);
+    w->stepFrames(2, 1.0f / 60);
+    const bool known = std::string(scene) == "MainMenu";
+    EXPECT_EQ(w->activeSceneName(), known ? "MainMenu" : "Showroom");
+    EXPECT_EQ(w->log().texts(engine::LogLevel::Error).empty(), known);
+  }
+}
+
 }  // namespace

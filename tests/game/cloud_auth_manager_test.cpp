@@ -172,7 +172,7 @@ TEST(CloudAuthManager, CreateAndSignInReportTheirOutcome) {
       {"sign-in with a wrong password", "Canvas/Login/SignIn", "driver@city.test", "secret9", "Login failed",
        false, false, ""},
       {"creation", "Canvas/Login/Create", "new@city.test", "secret3", "Account created successfully!", true,
-       false, ""},
+       true, "User ID: fake-user-2"},
       {"creation of a taken address", "Canvas/Login/Create", "driver@city.test", "secret3",
        "Account creation failed", false, false, ""},
   };
@@ -357,6 +357,9 @@ TEST(CloudAuthManager, SignOutAndDeletion) {
   cloud.view.click("Canvas/Cloud/SignOut");
   EXPECT_EQ(cloud.view.label("Feedback"), "Logged out successfully!");
   EXPECT_FALSE(cloud.w.prefs().hasKey("UserId"));
+  // On storage at once: a game killed now does not sign the player back in at the next start.
+  cloud.w.prefs().discardUnsaved();
+  EXPECT_FALSE(cloud.w.prefs().hasKey("UserId"));
   EXPECT_FALSE(cloud.account.currentUser());
   EXPECT_FALSE(cloud.view.active("Canvas/Cloud"));
   EXPECT_TRUE(cloud.view.active("Canvas/Login"));
@@ -375,6 +378,8 @@ TEST(CloudAuthManager, SignOutAndDeletion) {
   cloud.view.click("Canvas/Cloud/Delete");
   cloud.settle();
   EXPECT_EQ(cloud.view.label("Feedback"), "Account deleted successfully!");
+  EXPECT_FALSE(cloud.w.prefs().hasKey("UserId"));
+  cloud.w.prefs().discardUnsaved();
   EXPECT_FALSE(cloud.w.prefs().hasKey("UserId"));
   EXPECT_FALSE(cloud.manager().user);
   EXPECT_TRUE(cloud.db.peek("users/fake-user-1/savedPrefs").exists()) << "the record stays";

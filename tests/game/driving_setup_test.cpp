@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/render.h"
@@ -11,6 +12,7 @@
 #include "game/driving/prefs_loader.h"
 #include "game/driving/remote_prefab_loader.h"
 #include "game/driving/selected_vehicle_assigner.h"
+#include "game/driving/trucks_assigner.h"
 #include "game/driving/veh_detector.h"
 #include "game/game_fixture.h"
 #include "services/bundles/bundle_registry.h"
@@ -92,7 +94,8 @@ TEST(VehicleAssigner, ATemplateThatDoesNotBuildLeavesTheSceneWithoutAVehicle) {
 }
 
 TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
-  for (int stored : {1, 2}) {
+  // 40 lies outside the catalogue and reads as vehicle 0.
+  for (int stored : {1, 2, 40}) {
     gametest::GameWorld w;
     w.content->put("templates/Car.template",
                    R"({"format": 1, "root": {"name": "Car", "position": [0, 0, 3], "components": [
@@ -104,7 +107,7 @@ TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
         {"type": "VehicleAssigner", "DashController": "Dashboard", "Cars": ["Car", "Car"]}]}]})");
     auto cars = w->findComponents<engine::VehicleController>();
     auto* dash = w->findActive("Dashboard")->component<engine::DashboardController>();
-    if (stored == 1) {
+    if (stored != 2) {
       ASSERT_EQ(cars.size(), 1u);
       EXPECT_EQ(cars[0]->object().position(), (engine::Vec3{10, 0, 3}));
       EXPECT_EQ(dash->vehicle.get(), cars[0]);
@@ -118,9 +121,16 @@ TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
 }
 
 TEST(SelectedVehicleAssigner, TakesTheFirstSwitchedOnVehicleOrLeavesTheStoredIndex) {
-  for (bool anyOn : {true, false}) {
+  struct Case {
+    bool anyOn;
+    int stored, index;
+  };
+  // A stored index outside the catalogue reads as 0.
+  for (const Case c : {Case{true, 2, 1}, Case{false, 2, 2}, Case{false, 40, 0}, Case{false, -3, 0}}) {
+    SCOPED_TRACE(c.stored);
+    const bool anyOn = c.anyOn;
     gametest::GameWorld w;
-    w.prefs().setInt("CarSelected", 2);
+    w.prefs().setInt("CarSelected", c.stored);
     std::string second = anyOn ? "true" : "false";
     w.open("Map", R"({"format": 1, "objects": [
       {"name": "A", "active": false, "components": [{"type": "VehicleController"}]},
@@ -138,11 +148,82 @@ TEST(SelectedVehicleAssigner, TakesTheFirstSwitchedOnVehicleOrLeavesTheStoredInd
       EXPECT_EQ(dash->vehicle.get(), changer->vehicles[1].get());
       EXPECT_TRUE(w->log().contains("Active vehicle found at index: 1"));
     } else {
-      EXPECT_EQ(changer->currentIndex, 2);
+      EXPECT_EQ(changer->currentIndex, c.index);
       EXPECT_EQ(dash->vehicle.get(), nullptr);
       EXPECT_TRUE(w->log().lines().empty());
     }
   }
+}
+
+TEST(TrucksAssigner, KeepsTheDashboardAndTheChangerOnItsTruckEveryFrame) {
+  gametest::GameWorld w;
+  w.open("Map", R"({"format": 1, "objects": [
+    {"name": "Car", "components": [{"type": "VehicleController"}]},
+    {"name": "Truck", "components": [{"type": "VehicleController"}]},
+    {"name": "Dashboard", "components": [{"type": "DashboardController"}]},
+    {"name": "Changer", "components": [{"type": "VehicleChanger", "vehicles": ["Car", "Truck"]}]},
+    {"name": "Assigner", "components": [{"type": "TrucksAssigner", "DashController": "Dashboard",
+      "VehicleChanger": "Changer", "currentActiveCar": "Truck", "TruckNumber": 1}]}]})");
+  auto* dash = w->findActive("Dashboard")->component<engine::DashboardController>();
+  auto* changer = w->findActive("Changer")->component<engine::VehicleChanger>();
+  auto* truck = w->findActive("Truck")->component<engine::VehicleController>();
+  w->step(1.0f / 60);
+  EXPECT_EQ(dash->vehicle.get(), truck);
+  EXPECT_EQ(changer->currentIndex, 1);
+  // Whatever else moves them, the next frame puts them back.
+  dash->setVehicle(w->findActive("Car")->component<engine::VehicleController>());
+  changer->currentIndex = 0;
+  w->step(1.0f / 60);
+  EXPECT_EQ(dash->vehicle.get(), truck);
+  EXPECT_EQ(changer->currentIndex, 1);
+  EXPECT_TRUE(w->log().texts(engine::LogLevel::Error).empty());
+}
+
+TEST(PrefsLoader, StoredKeysSwitchTheirObjects) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> keys;
+    bool police, post, race, probe;
+  };
+  const Case cases[] = {
+      {"police 1", {{"Police", 1}}, true, true, false, false},
+      {"police 2 is not on", {{"Police", 2}}, false, true, false, false},
+      {"race", {{"Race", 1}}, false, true, true, false},
+      {"reflection", {{"Reflection", 1}}, false, true, false, true},
+      {"post-processing 0", {{"PostProcessing", 0}}, false, false, false, false},
+      {"post-processing 2 is not on", {{"PostProcessing", 2}}, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gametest::GameWorld w;
+    for (auto& [key, value] : c.keys) w.prefs().setInt(key, value);
+    w.open("Map", R"({"format": 1, "objects": [
+      {"name": "Police", "active": false}, {"name": "Post", "active": false}, {"name": "Race", "active": false},
+      {"name": "RaceManager", "active": false}, {"name": "Probe", "active": false},
+      {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "Police",
+        "PostProccessingObject": "Post", "RaceAssets": "Race", "RaceManager": "RaceManager",
+        "ReflectionProbe": "Probe"}]}]})");
+    EXPECT_EQ(on(w, "Police"), c.police);
+    EXPECT_EQ(on(w, "Post"), c.post);
+    EXPECT_EQ(on(w, "Race"), c.race);
+    EXPECT_EQ(on(w, "RaceManager"), c.race);
+    EXPECT_EQ(on(w, "Probe"), c.probe);
+  }
+}
+
+TEST(PrefsLoader, TheRaceRewardIsPaidOncePerVisit) {
+  gametest::GameWorld w;
+  w.content->put("scenes/MainMenu.scene", R"({"format": 1, "objects": []})");
+  w.prefs().setInt("Difficulty", 1);
+  w.prefs().setInt("Money", 100);
+  w.open("Map", R"({"format": 1, "objects": [{"name": "Loader", "components": [{"type": "PrefsLoader"}]}]})");
+  auto* loader = w->findActive("Loader")->component<game::PrefsLoader>();
+  // Three presses while the menu loads.
+  for (int i = 0; i < 3; ++i) loader->GetReward();
+  EXPECT_EQ(w.prefs().getInt("Money"), 2600);
+  w->stepFrames(2, 1.0f / 60);
+  EXPECT_EQ(w->activeSceneName(), "MainMenu");
+  EXPECT_EQ(w.prefs().getInt("Money"), 2600);
 }
 
 TEST(PrefsLoader, SwitchesByItsKeysAndTheRaceRewardAddsToTheBalance) {
@@ -177,7 +258,9 @@ TEST(CarSpawnerOld, SwitchesOnTheStoredVehicleSlot) {
     int stored;
     const char* slot;  // nullptr: none
   };
-  const Case cases[] = {{0, "c1"}, {24, "c25"}, {25, "b1"}, {27, "b3"}, {28, nullptr}, {-1, nullptr}};
+  // Outside the catalogue reads as vehicle 0; the last vehicle has no slot here, which is reported.
+  const Case cases[] = {{0, "c1"},     {24, "c25"}, {25, "b1"}, {27, "b3"},
+                        {28, nullptr}, {-1, "c1"},  {40, "c1"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     gametest::GameWorld w;
@@ -193,6 +276,11 @@ TEST(CarSpawnerOld, SwitchesOnTheStoredVehicleSlot) {
     for (const char* s : {"c1", "c25", "b1", "b3"})
       EXPECT_EQ(on(w, s), c.slot && std::string(c.slot) == s) << s;
     EXPECT_EQ(w.prefs().getString("LSdirection"), "ToMainMap");
+    EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+              c.stored == 28
+                  ? std::vector<std::string>{"CarSpawnerOld on 'Spawner' has no slot for vehicle index 28 "
+                                             "(RS5); no vehicle is switched on."}
+                  : std::vector<std::string>{});
   }
 }
 
@@ -280,6 +368,37 @@ TEST(RemotePrefabLoader, PlacesTheNamedTemplateAndEachPressPlacesOneMoreAtTheOri
   p.w->step(1.0f / 60);
   EXPECT_EQ(p.registry.openBundles().size(), 1u);
   EXPECT_EQ(bikes().size(), 2u);
+}
+
+TEST(RemotePrefabLoader, APressWhileAPlacementWaitsForItsBundlesIsIgnored) {
+  PrefabWorld p;
+  p.writeShaders();
+  p.writeVehicles();
+  // Switched off, so that only the presses place vehicles.
+  p.w.open("Map", R"({"format": 1, "objects": [
+    {"name": "Loader", "components": [{"type": "RemotePrefabLoader", "enabled": false, "prefabName": "Bike"}]},
+    {"name": "Button", "components": [{"type": "VehSpawnerButton", "prefabLoader": "Loader"}]}]})");
+  auto* loader = p.w->findByPath("Loader")->component<game::RemotePrefabLoader>();
+  auto* button = p.w->findActive("Button")->component<game::VehSpawnerButton>();
+  // Openings finish only once the gate opens, so the first press is sure to be waiting.
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  p.registry.setOnOpened([&p, opened](std::shared_ptr<const engine::AssetSource> b) {
+    opened.wait();
+    p.w->assets().addSource(b);
+  });
+  button->OnVehicleSelected("Bike");
+  EXPECT_TRUE(loader->isWaiting()) << "the first press waits for the shader bundle to open";
+  button->OnVehicleSelected("Bike");
+  gate.set_value();
+  p.settle([&] { return !loader->isWaiting(); });
+  ASSERT_TRUE(p.errors().empty()) << p.errors().front();
+  EXPECT_EQ(p.w->findComponents<engine::MeshRenderer>().size(), 1u);
+  EXPECT_EQ(p.registry.openBundles().size(), 2u);
+  // Once nothing waits, a press places one more.
+  button->OnVehicleSelected("Bike");
+  p.settle([] { return true; });
+  EXPECT_EQ(p.w->findComponents<engine::MeshRenderer>().size(), 2u);
 }
 
 TEST(GlobalLightingManager, TheFirstSurvivesSceneLoadsAndLaterCopiesGo) {

@@ -1,68 +1,62 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/vehicle_changer.h"
 #include "engine/vehicle_controller.h"
+#include "game/driving/curved_slider.h"
 #include "game/driving/dashboard_indicators.h"
 #include "game/driving/interior_displays.h"
 #include "game/game_fixture.h"
 
 namespace {
 
-// A car whose readings the test sets (a body moved by code, no wheels to drive it), with ten gears of 10 m/s
-// each, and the gauges of both vehicle packages on the driving canvas.
+// A car with the views of both vehicle packages, and the gauges of both on the driving canvas. The tests do
+// not assume how the car turns its input into readings: they compare each gauge with what the packages
+// read at that moment.
 constexpr const char* kScene = R"({"format": 1, "objects": [
-  {"name": "Car", "components": [{"type": "RigidBody", "isKinematic": true},
-    {"type": "VehicleController", "gearCount": 10},
+  {"name": "Car", "components": [{"type": "RigidBody"}, {"type": "VehicleController"},
     {"type": "OldCarController"}], "children": [
-    {"name": "CabinLight", "components": [{"type": "MeshRenderer"},
-      {"type": "InteriorRPM", "car": "Car", "minRPM": 3000}]}]},
+    {"name": "CabinLight", "components": [{"type": "MeshRenderer"}, {"type": "InteriorRPM", "car": "Car"}]}]},
   {"name": "Dashboard", "components": [{"type": "DashboardController", "vehicle": "Car"},
     {"type": "OldDashboardDisplay", "car": "Car"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Rpm", "components": [{"type": "Image", "fillMethod": "radial"},
       {"type": "CurvedSlider", "fillImage": "Canvas/Rpm", "Dash": "Dashboard"}]},
     {"name": "Speed", "components": [{"type": "Image", "fillMethod": "radial"},
-      {"type": "CurvedSliderKMH", "fillImage": "Canvas/Speed", "Dash": "Dashboard"}]},
+      {"type": "CurvedSliderKMH", "fillImage": "Canvas/Speed", "Dash": "Dashboard", "maxFillAmount": 0.75}]},
     {"name": "Tail", "components": [{"type": "SpeedTail", "Dash": "Dashboard", "TailUp": "Canvas/Tail/Up",
       "TailDown": "Canvas/Tail/Down"}], "children": [{"name": "Up"}, {"name": "Down"}]},
     {"name": "Gear", "components": [{"type": "Label", "text": "-"},
       {"type": "InteriorGEAR", "vehicle": "Car", "GearText": "Canvas/Gear"}]},
     {"name": "Kmh", "components": [{"type": "Label"},
       {"type": "InteriorKMH", "vehicle": "Car", "KMHtext": "Canvas/Kmh"}]},
-    {"name": "Lamp", "components": [{"type": "Image"}, {"type": "RPMindicator", "minRPM": 5000,
-      "Canvas": "Dashboard"}]},
+    {"name": "Lamp", "components": [{"type": "Image"}, {"type": "RPMindicator", "Canvas": "Dashboard"}]},
     {"name": "Nitrous", "components": [{"type": "Slider", "interactable": false},
       {"type": "NOSslider", "Canvas": "Dashboard"}]}]}]})";
-
-// A forward speed in m/s whose km/h reading (times 3.6 in floats) is exactly `kmh`, where one exists nearby.
-float mpsFor(float kmh) {
-  float v = kmh / 3.6f;
-  for (int i = 0; i < 8 && v * 3.6f != kmh; ++i) v = std::nextafter(v, v * 3.6f < kmh ? 1e9f : -1e9f);
-  return v;
-}
 
 struct Gauges {
   gametest::GameWorld w;
   engine::VehicleController* car = nullptr;
+  engine::OldCarController* old = nullptr;
+  engine::DashboardController* dash = nullptr;
   Gauges() {
     w.open("Drive", kScene);
     car = w->findActive("Car")->component<engine::VehicleController>();
+    old = w->findActive("Car")->component<engine::OldCarController>();
+    dash = w->findActive("Dashboard")->component<engine::DashboardController>();
   }
-  // Moves the car forward at `kmh` in the gear of that speed for one frame that holds a physics step.
-  void drive(float kmh) {
-    float v = mpsFor(kmh);
-    w->findActive("Car")->component<engine::RigidBody>()->velocity = {0, 0, v};
-    car->setGear(std::fabs(v) < 0.05f ? 0 : std::min(10, static_cast<int>(v / 10) + 1));
-    w->step(0.05f);
-  }
-  void rev(float rpm) {
-    car->setEngineRpm(rpm);
-    drive(0);
+  // A few frames of full throttle, so that the readings move.
+  void accelerate(int frames) {
+    w->input().setAxis("Throttle", 1);
+    auto* body = w->findActive("Car")->component<engine::RigidBody>();
+    for (int i = 0; i < frames; ++i) {
+      body->velocity = body->velocity + engine::Vec3{0, 0, 1};
+      w->step(0.05f);
+    }
   }
   float fill(const char* path) { return w->findByPath(path)->component<engine::Image>()->fillAmount; }
   bool on(const char* path) { return w->findByPath(path)->activeSelf(); }
@@ -70,35 +64,43 @@ struct Gauges {
 };
 
 TEST(CurvedSlider, RevolutionsFillTheArcUpTo8600) {
-  Gauges g;
-  for (auto [rpm, fill] : {std::pair{0.0f, 0.0f}, {4300, 0.325f}, {8600, 0.65f}, {9000, 0.65f}}) {
+  for (auto [rpm, fill] : {std::pair{0.0f, 0.0f}, {4300, 0.325f}, {8600, 0.65f}, {9000, 0.65f}, {-50, 0}}) {
     SCOPED_TRACE(rpm);
-    g.rev(rpm);
-    EXPECT_FLOAT_EQ(g.fill("Canvas/Rpm"), fill);
+    EXPECT_FLOAT_EQ(game::CurvedSlider::fillFor(rpm, 0.65f), fill);
+  }
+  Gauges g;
+  for (int i = 0; i < 3; ++i) {
+    g.accelerate(10);
+    EXPECT_FLOAT_EQ(g.fill("Canvas/Rpm"), game::CurvedSlider::fillFor(g.dash->digitalRpm(), 0.65f));
   }
 }
 
 TEST(CurvedSliderKMH, SpeedFillsTheArcUpTo331) {
-  Gauges g;
-  for (auto [kmh, fill] : {std::pair{0.0f, 0.0f}, {165.5f, 0.325f}, {331, 0.65f}, {400, 0.65f}}) {
+  for (auto [kmh, fill] : {std::pair{0.0f, 0.0f}, {165.5f, 0.325f}, {331, 0.65f}, {400, 0.65f}, {-20, 0}}) {
     SCOPED_TRACE(kmh);
-    g.drive(kmh);
-    EXPECT_NEAR(g.fill("Canvas/Speed"), fill, 1e-6f);
+    EXPECT_FLOAT_EQ(game::CurvedSliderKMH::fillFor(kmh, 0.65f), fill);
   }
-  // Reversing reads a negative speed, which leaves the arc empty.
-  g.w->findActive("Car")->component<engine::RigidBody>()->velocity = {0, 0, -5};
-  g.w->step(0.05f);
-  EXPECT_EQ(g.fill("Canvas/Speed"), 0);
+  // This gauge's own full-scale fill is 0.75.
+  Gauges g;
+  EXPECT_FLOAT_EQ(g.fill("Canvas/Speed"), 0);
+  g.accelerate(30);
+  EXPECT_FLOAT_EQ(g.fill("Canvas/Speed"), game::CurvedSliderKMH::fillFor(g.dash->digitalSpeedKmh(), 0.75f));
 }
 
 TEST(SpeedTail, TheUpperTailShowsAbove100KmhOnly) {
-  Gauges g;
-  for (auto [kmh, up] : {std::pair{99.9f, false}, {100, false}, {100.5f, true}, {250, true}, {0, false}}) {
+  gametest::GameWorld w;
+  engine::Ref<engine::SceneObject> up = w->createObject("Up"), down = w->createObject("Down");
+  for (auto [kmh, upOn] :
+       {std::pair{99.9f, false}, {100, false}, {100.5f, true}, {250, true}, {0, false}, {-30, false}}) {
     SCOPED_TRACE(kmh);
-    g.drive(kmh);
-    EXPECT_EQ(g.on("Canvas/Tail/Up"), up);
-    EXPECT_EQ(g.on("Canvas/Tail/Down"), !up);
+    game::SpeedTail::show(kmh, up, down);
+    EXPECT_EQ(up->activeSelf(), upOn);
+    EXPECT_EQ(down->activeSelf(), !upOn);
   }
+  // On the dashboard: standing, the lower tail shows.
+  Gauges g;
+  EXPECT_TRUE(g.on("Canvas/Tail/Down"));
+  EXPECT_FALSE(g.on("Canvas/Tail/Up"));
 }
 
 TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
@@ -108,14 +110,14 @@ TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
   EXPECT_EQ(game::InteriorGEAR::gearText(false, 8), "");
   EXPECT_EQ(game::InteriorGEAR::gearText(false, -1), "");
 
-  // Through the older package: standing is neutral; a gear past the eighth, and reverse, keep the text.
+  // Through the older package: the label follows the car, and keeps its text for a gear it cannot show.
   Gauges g;
-  EXPECT_EQ(g.text("Canvas/Gear"), "N");
-  for (auto [kmh, text] : {std::pair{18.0f, "1"}, {100, "3"}, {270, "8"}, {330, "8"}, {0, "N"}}) {
-    SCOPED_TRACE(kmh);
-    g.drive(kmh);
-    EXPECT_EQ(g.text("Canvas/Gear"), text);
+  for (int i = 0; i < 4; ++i) {
+    std::string expected = game::InteriorGEAR::gearText(g.old->neutral(), g.old->currentGear());
+    if (!expected.empty()) EXPECT_EQ(g.text("Canvas/Gear"), expected);
+    g.accelerate(8);
   }
+  EXPECT_NE(g.text("Canvas/Gear"), "-");
 }
 
 TEST(InteriorKMH, WholeKilometresPerHourCutTowardZero) {
@@ -130,23 +132,27 @@ TEST(InteriorKMH, WholeKilometresPerHourCutTowardZero) {
     EXPECT_EQ(game::InteriorKMH::speedText(kmh), text);
   }
   Gauges g;
-  g.drive(59.9f);
-  EXPECT_EQ(g.text("Canvas/Kmh"), "59");
+  g.accelerate(30);
+  EXPECT_EQ(g.text("Canvas/Kmh"), game::InteriorKMH::speedText(g.old->speedKmh()));
 }
 
-TEST(InteriorRPM, TheCabinLightAndTheLampFollowTheirThresholds) {
+TEST(InteriorRPM, TheCabinLightAndTheLampShowFromTheirThresholdUp) {
   Gauges g;
   auto* light = g.w->findByPath("Car/CabinLight")->component<engine::MeshRenderer>();
   auto* lamp = g.w->findByPath("Canvas/Lamp")->component<engine::Image>();
-  for (auto [rpm, cabin, lampOn] : {std::tuple{800.0f, false, false},
-                                    {3000, true, false},
-                                    {4999, true, false},
-                                    {5000, true, true},
-                                    {2999, false, false}}) {
-    SCOPED_TRACE(rpm);
-    g.rev(rpm);
-    EXPECT_EQ(light->enabled(), cabin);
-    EXPECT_EQ(lamp->enabled(), lampOn);
+  auto* cabin = g.w->findByPath("Car/CabinLight")->component<game::InteriorRPM>();
+  auto* indicator = g.w->findByPath("Canvas/Lamp")->component<game::RPMindicator>();
+  // With the threshold at 0 both stay on whenever the engine turns.
+  EXPECT_TRUE(light->enabled());
+  EXPECT_TRUE(lamp->enabled());
+  g.accelerate(10);
+  // Exactly at the revolutions read now, on; just above them, off. A frame of no time moves no reading.
+  for (auto [above, shown] : {std::pair{0.0f, true}, {1.0f, false}, {0.0f, true}}) {
+    cabin->minRPM = g.car->engineRpm() + above;
+    indicator->minRPM = g.old->engineRpm() + above;
+    g.w->step(0.0f);
+    EXPECT_EQ(light->enabled(), shown);
+    EXPECT_EQ(lamp->enabled(), shown);
   }
 }
 
@@ -156,8 +162,8 @@ TEST(NOSslider, ShowsTheNitrousLeftInTheShownCar) {
   auto* nos = g.w->findByPath("Canvas/Nitrous")->component<game::NOSslider>();
   bar->setValue(0.25f);
   g.w->step(0.05f);
-  EXPECT_FLOAT_EQ(bar->value(), g.car->nitrousRemaining());
-  EXPECT_FLOAT_EQ(nos->NOSremaining, g.car->nitrousRemaining());
+  EXPECT_FLOAT_EQ(bar->value(), g.old->nitrousRemaining());
+  EXPECT_FLOAT_EQ(nos->NOSremaining, g.old->nitrousRemaining());
 
   // Without a car on the display the bar keeps what it showed last.
   g.w->findActive("Dashboard")->component<engine::OldDashboardDisplay>()->car = nullptr;

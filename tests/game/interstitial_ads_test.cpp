@@ -155,10 +155,11 @@ TEST(InterstitialAds, EventsAndAnswersAfterTheComponentHasGoneChangeNothing) {
   EXPECT_EQ(a.ads.pendingLoads(), 0u) << "no reload for a component that has gone";
 }
 
-TEST(Randomiser, LoadsAndShowsInOneCallOfFiveAsTheSeededRandomSays) {
+TEST(Randomiser, ShowsThenLoadsInOneCallOfFiveAsTheSeededRandomSays) {
   constexpr uint32_t kSeed = 77;
   AdvertWorld a;
   a.open({.randomiser = true});
+  a.interstitial().LoadInterstitialAd();  // as the menu's preload does
   a.answerLoads();
   a.w->random().seed(kSeed);
   engine::Random replica(kSeed);
@@ -170,21 +171,17 @@ TEST(Randomiser, LoadsAndShowsInOneCallOfFiveAsTheSeededRandomSays) {
     bool acts = replica.below(5) == 0;
     a.w->log().clear();
     chance.TryAction();
-    // The show right after the load finds nothing: the load has just let the held advert go.
+    // The first action shows the preloaded advert; later ones find only the load the one before started.
     const Lines expected =
-        acts ? Lines{"I Loading the interstitial ad.", "E Interstitial ad is not ready yet."}
-             : Lines{"I No action taken."};
+        !acts          ? Lines{"I No action taken."}
+        : actions == 0 ? Lines{"I Showing interstitial ad.", "I Loading the interstitial ad."}
+                       : Lines{"E Interstitial ad is not ready yet.", "I Loading the interstitial ad."};
     EXPECT_EQ(a.lines(), expected);
     actions += acts ? 1 : 0;
   }
   EXPECT_GT(actions, kTries / 10);
   EXPECT_LT(actions, kTries * 3 / 10);
-  EXPECT_EQ(a.ads.showRequests(), 0u);
-  EXPECT_EQ(a.ads.pendingLoads(), static_cast<size_t>(actions));
-
-  // The advert loaded by one action is the one the next action's load lets go before its show.
-  a.answerLoads();
-  ASSERT_TRUE(a.interstitial().interstitialAd());
+  EXPECT_EQ(a.ads.showRequests(), 1u);
 }
 
 TEST(RepeatAction, ShowsThenLoadsEveryIntervalOfGameTimeUntilItsObjectGoes) {

@@ -10,6 +10,7 @@
 #include "engine/prefs.h"
 #include "engine/text_format.h"
 #include "game/advert_scene.h"
+#include "game/progress/cloud_auth_manager.h"
 
 namespace {
 
@@ -124,6 +125,67 @@ TEST(RewardedAds, AnEarnedRewardPaysAThousandOnceAndSavesTheProgressToTheAccount
       EXPECT_EQ(r.w->log().count("All data saved successfully!"), 1u);
     } else {
       EXPECT_EQ(r.w->log().texts(engine::LogLevel::Error), Lines{"User is not logged in."});
+    }
+  }
+}
+
+TEST(RewardedAds, TheRewardReplacesTheAccountsRecordOnlyWhenThisDeviceAgreesWithIt) {
+  struct Case {
+    const char* name;
+    // What the session did after a plain sign-in: "" nothing, "load" or "save".
+    const char* then;
+    bool saves;
+  };
+  const Case cases[] = {
+      {"plain sign-in, nothing loaded", "", false},
+      {"signed in, then the record loaded", "load", true},
+      {"signed in, then saved on purpose", "save", true},
+  };
+  const services::Value::Map account = {{"Money", 50000}, {"M3", 1}, {"ParkinglevelReached", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rewarded r;
+    r.account.addUser("driver@city.test", "secret1");
+    r.db.put("users/fake-user-1/savedPrefs", account);
+    r.settleAccount();
+    game::CloudAuthManager& manager = *r.w->findByPath("Account")->component<game::CloudAuthManager>();
+    auto field = [&](const char* name, const char* text) {
+      auto* input = r.w->createObject(name)->addComponent<engine::InputField>();
+      input->text = text;
+      return engine::Ref<engine::InputField>(input);
+    };
+    manager.emailInputField = field("Email", "driver@city.test");
+    manager.passwordInputField = field("Password", "secret1");
+    manager.Login();
+    r.settleAccount();
+    ASSERT_TRUE(manager.user);
+    if (std::string(c.then) == "load") manager.LoadAllPrefs();
+    if (std::string(c.then) == "save") manager.SaveAllPrefs();
+    r.settleAccount();
+    const services::Value before = r.db.peek("users/fake-user-1/savedPrefs").value();
+    r.w->log().clear();
+
+    r.watch();
+    ASSERT_TRUE(r.ads.earnReward({"coins", 10}));
+    r.deliver();
+    r.ads.close();
+    r.settleAccount();
+    const int32_t balance = r.w.prefs().getInt("Money");
+    EXPECT_EQ(balance, (std::string(c.then) == "load" ? 50000 : 0) + 1000) << "the reward is always paid";
+    if (c.saves) {
+      EXPECT_EQ(r.db.peek("users/fake-user-1/savedPrefs/Money").value(), services::Value(balance));
+      EXPECT_EQ(r.w->log().count("All data saved successfully!"), 1u);
+    } else {
+      EXPECT_EQ(r.db.peek("users/fake-user-1/savedPrefs").value(), before);
+      EXPECT_EQ(before, services::Value(account));
+      EXPECT_TRUE(
+          r.w->log().contains("The reward is kept on this device; the account's saved progress is not "
+                              "replaced before it has been "
+                              "loaded or saved here."));
+      // The save button still saves.
+      manager.SaveAllPrefs();
+      r.settleAccount();
+      EXPECT_EQ(r.db.peek("users/fake-user-1/savedPrefs/Money").value(), services::Value(balance));
     }
   }
 }

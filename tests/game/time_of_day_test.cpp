@@ -21,7 +21,8 @@ std::string timeScene(float sliderAt, bool withSlider = true) {
       {"name": "Time", "components": [{"type": "Slider", "maxValue": 5, "value": )" +
          std::to_string(sliderAt) + R"(}]},
       {"name": "Rain", "components": [{"type": "Toggle"}]}]},
-    {"name": "TimeSlider", "components": [{"type": "TimeSetSlider", "skyboxChanger": "Sky")" + slider + R"(}]},
+    {"name": "TimeSlider", "components": [{"type": "TimeSetSlider", "skyboxChanger": "Sky")" +
+         slider + R"(}]},
     {"name": "Weather", "components": [{"type": "RainActivator", "RainParticles": "RainFx"},
       {"type": "WeatherSetToggle", "WeatherToggle": "Canvas/Rain", "rainActivator": "Weather"}]},
     {"name": "RainFx", "active": false}]})";
@@ -54,8 +55,9 @@ TEST(SkyBoxChanger, PresetsSetTheSkyTheLightsAndTheStoredWeather) {
     void (game::SkyBoxChanger::*choose)();
     const char* weather;
   };
-  for (Case c : {Case{&game::SkyBoxChanger::SetTimeDay, "Day"}, Case{&game::SkyBoxChanger::SetTimeEvening, "Evening"},
-                 Case{&game::SkyBoxChanger::SetTimeNight, "Night"}}) {
+  for (Case c :
+       {Case{&game::SkyBoxChanger::SetTimeDay, "Day"}, Case{&game::SkyBoxChanger::SetTimeEvening, "Evening"},
+        Case{&game::SkyBoxChanger::SetTimeNight, "Night"}}) {
     SCOPED_TRACE(c.weather);
     TimeOfDay t("");
     // From another preset, so that the switch also turns the previous lighting set off.

@@ -64,8 +64,8 @@ TEST(TouchAxisButton, HoldsItsAxisWhilePressedAndLetsGoOnce) {
 TEST(TouchSteeringWheel, SteersByWhereAcrossItTheFingerHolds) {
   Controls c;
   auto& knob = c.w->findByPath("Canvas/Wheel/Knob")->component<engine::Image>()->rect;
-  for (auto [x, steering, knobX] : {std::tuple{0.5f, 0.0f, 160.0f}, {1.0f, 1.0f, 280.0f}, {0.0f, -1.0f, 40.0f},
-                                    {0.75f, 0.5f, 220.0f}}) {
+  for (auto [x, steering, knobX] :
+       {std::tuple{0.5f, 0.0f, 160.0f}, {1.0f, 1.0f, 280.0f}, {0.0f, -1.0f, 40.0f}, {0.75f, 0.5f, 220.0f}}) {
     SCOPED_TRACE(x);
     c.hold("Canvas/Wheel", {x, 0.5f});
     EXPECT_FLOAT_EQ(c.axis("Steering"), steering);

@@ -44,8 +44,10 @@ std::shared_ptr<services::BundleHandle> openNow(BundleRegistry& registry, const 
   return operation->handle();
 }
 
-// Writes a zip archive exactly as given, entries stored uncompressed, so tests can make any flaw they need.
-void writeRawZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& files) {
+// Writes a zip archive exactly as given, entries stored uncompressed unless `deflate`, so tests can make any
+// flaw they need.
+void writeRawZip(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& files,
+                 bool deflate = false) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
@@ -53,7 +55,8 @@ void writeRawZip(const fs::path& path, const std::vector<std::pair<std::string, 
     zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
     zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                             deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0);
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -180,6 +183,24 @@ TEST(BundleTest, FlawedFilesGiveNoBundleAndOneErrorLine) {
        stored(
            {{"manifest.json", manifestWith(manifestEntry("/etc/A.scene", scene))}, {"/etc/A.scene", scene}}),
        "manifest.json lists an unsafe entry path \"/etc/A.scene\""},
+      // About 1000 to 1; the manifest tells the truth about the size, which is over what a bundle may expand
+      // to.
+      {"zip bomb",
+       [](const fs::path& p) {
+         const std::string zeros(65u << 20, '\0');
+         writeRawZip(p,
+                     {{"manifest.json", manifestWith(manifestEntry("scenes/A.scene", zeros))},
+                      {"scenes/A.scene", zeros}},
+                     true);
+       },
+       "manifest.json lists more than 67108864 bytes of entries"},
+      // The same, with the manifest lying small: inflating stops just past the size it gives.
+      {"zip bomb with a lying manifest",
+       [&](const fs::path& p) {
+         const std::string zeros(65u << 20, '\0');
+         writeRawZip(p, {{"manifest.json", manifestWith(sceneEntry)}, {"scenes/A.scene", zeros}}, true);
+       },
+       "entry scenes/A.scene has 68157440 bytes, the manifest says 11"},
       {"unlisted entry",
        stored({{"manifest.json", manifestWith(sceneEntry)}, {"scenes/A.scene", scene}, {"../outside", "x"}}),
        "archive holds ../outside, which the manifest does not list"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -194,9 +195,12 @@ TEST(RemoteContentCatalogue, DownloadsAKeysBundlesOnceAndServesThemFromTheCacheL
     EXPECT_EQ(op->percentComplete(), 1.0f);
     for (auto& fn : run.queue.take()) fn();
     EXPECT_TRUE(completed) << "the completion call was not handed to the main thread";
-    EXPECT_EQ(server.takeRequests(),
-              (std::vector<std::string>{"/assets/catalogue.json", "/shaders/catalogue.json",
-                                        "/assets/builtInDataBundle", "/assets/sceneBundle"}));
+    // The two documents in turn, then the map's bundles, which are fetched side by side.
+    auto requests = server.takeRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    std::sort(requests.begin() + 2, requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"/assets/catalogue.json", "/shaders/catalogue.json",
+                                                  "/assets/builtInDataBundle", "/assets/sceneBundle"}));
     for (const char* file : {"builtInDataBundle", "sceneBundle"}) {
       const auto& b = v1.assets.bundles.at(file);
       EXPECT_EQ(testing_support::readFile(run.catalogue.contentPath(b.sha256)),
@@ -324,6 +328,52 @@ TEST(RemoteContentCatalogue, BundleThatDoesNotMatchTheCatalogueIsNotCachedAndIsF
     EXPECT_EQ(check(next, CatalogueStatus::Succeeded), std::vector<std::string>{});
     EXPECT_EQ(download(next, "MainMap"), CatalogueStatus::Succeeded);
     EXPECT_EQ(testing_support::readFile(scenePath), v1.files.at("/assets/sceneBundle"));
+  }
+}
+
+TEST(RemoteContentCatalogue, KeysThatNeedOtherKeysAcrossCataloguesAreFollowedAndCyclesRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> mapNeeds, shadersNeed;
+    CatalogueStatus status;
+    std::string error;  // the download's error line, when it fails
+  };
+  const Case cases[] = {
+      {"map needs the shaders", {"ShaderBundle"}, {}, CatalogueStatus::Succeeded, ""},
+      {"cycle through both catalogues",
+       {"ShaderBundle"},
+       {"MainMap"},
+       CatalogueStatus::Failed,
+       "Cannot download the content of MainMap: dependency cycle MainMap -> ShaderBundle -> MainMap"},
+      {"needs a key no catalogue holds",
+       {"Nope"},
+       {},
+       CatalogueStatus::Failed,
+       "Cannot download the content of MainMap: No catalogue holds the key 'Nope'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir cache;
+    ContentServer server;
+    Published p("1");
+    p.assets.keys["MainMap"].dependencies = c.mapNeeds;
+    p.shaders.keys["ShaderBundle"].dependencies = c.shadersNeed;
+    p.writeDocuments();
+    p.serve(server);
+    CatalogueRun run(cache.path(), server);
+    check(run, CatalogueStatus::Succeeded);
+    server.takeRequests();
+    EXPECT_EQ(download(run, "MainMap"), c.status);
+    auto requests = server.takeRequests();
+    if (c.error.empty()) {
+      std::sort(requests.begin(), requests.end());
+      EXPECT_EQ(requests, (std::vector<std::string>{"/assets/builtInDataBundle", "/assets/sceneBundle",
+                                                    "/shaders/shadersBundlePath"}));
+      EXPECT_EQ(run.lines.errors(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(requests, std::vector<std::string>{});
+      EXPECT_EQ(run.lines.errors(), std::vector<std::string>{c.error});
+    }
   }
 }
 

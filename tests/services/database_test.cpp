@@ -176,8 +176,13 @@ TEST_P(TreeDatabaseTest, AccessRules) {
       {Get, "users", "A", false, false},
       {Set, "users", "A", false, false},
       {Get, "", "A", false, false},
-      {Get, "somethingElse", "A", false, false},
-      {Set, "somethingElse", "A", true, false},
+      // Any key of the root is the operator's: clients read it, only the operator writes it.
+      {Get, "somethingElse", "A", false, true},
+      {Get, "somethingElse", std::nullopt, false, true},
+      {Set, "somethingElse", "A", false, false},
+      {Set, "somethingElse", std::nullopt, true, true},
+      {Set, "somethingElse/part", std::nullopt, true, false},
+      {Get, "users", std::nullopt, true, false},
       {Get, "websiteURL", std::nullopt, false, true},
       {Get, "updateNotification", "A", false, true},
       {Get, "sceneBundleURL", std::nullopt, false, true},
@@ -383,8 +388,13 @@ TEST(AdminTool, WritesRootSettingsThatClientsReadButCannotWrite) {
       {{"--cloud-dir", c, "unset", "sceneBundleURL"}, 0, ""},
       {{"--cloud-dir", c, "get", "sceneBundleURL"}, 1, ""},
       {{"--cloud-dir", c, "set", "users/u1/savedPrefs", "x"}, 2, ""},
-      {{"--cloud-dir", c, "set", "Money", "5"}, 2, ""},
+      {{"--cloud-dir", c, "set", "users", "x"}, 2, ""},
+      {{"--cloud-dir", c, "set", "websiteURL/part", "x"}, 2, ""},
       {{"--cloud-dir", c, "get", "users"}, 2, ""},
+      // A remote switch may read a key of its own.
+      {{"--cloud-dir", c, "set-bool", "winterEvent", "true"}, 0, ""},
+      {{"--cloud-dir", c, "set", "greeting", "Hello"}, 0, ""},
+      {{"--cloud-dir", c, "get", "greeting"}, 0, "Hello\n"},
       {{"--cloud-dir", c, "set-bool", "updateNotification", "yes"}, 2, ""},
       {{"--cloud-dir", c, "set", "websiteURL"}, 2, ""},
       {{"--cloud-dir", c, "frobnicate", "websiteURL"}, 2, ""},
@@ -410,7 +420,12 @@ TEST(AdminTool, WritesRootSettingsThatClientsReadButCannotWrite) {
   auto flag = client.root().child("updateNotification").get();
   auto gone = client.root().child("sceneBundleURL").get();
   auto write = client.root().child("websiteURL").set("https://evil.test");
-  ASSERT_TRUE(waitFor(url) && waitFor(flag) && waitFor(gone) && waitFor(write));
+  auto own = client.root().child("winterEvent").get();
+  auto ownWrite = client.root().child("winterEvent").set(false);
+  ASSERT_TRUE(waitFor(url) && waitFor(flag) && waitFor(gone) && waitFor(write) && waitFor(own) &&
+              waitFor(ownWrite));
+  EXPECT_EQ(own.value().value(), Value(true));
+  EXPECT_EQ(ownWrite.errorText(), "Permission denied");
   EXPECT_EQ(url.value().value().toText(), "https://city.test/page?a=1 b");
   EXPECT_EQ(flag.value().value(), Value(true));
   EXPECT_FALSE(gone.value().exists());

@@ -1,6 +1,6 @@
 // citydrive-admin: the operator's tool for the root settings of the embedded cloud database (bundle
-// addresses, the update notice switch, the website link). It is the only program that opens the database in
-// operator mode, and it touches nothing but those keys.
+// addresses, the update notice switch, the website link, and any other key a remote switch reads). It is the
+// only program that opens the database in operator mode, and it never touches the players' records.
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -25,12 +25,13 @@ void printUsage(std::FILE* out) {
       "       citydrive-admin --cloud-dir DIR set KEY TEXT\n"
       "       citydrive-admin --cloud-dir DIR set-bool KEY true|false\n"
       "       citydrive-admin --cloud-dir DIR unset KEY\n"
-      "--cloud-dir=DIR works too. KEY is one of the root settings:",
+      "--cloud-dir=DIR works too. KEY is a key of the root other than users; the game's own settings are:",
       out);
   for (auto key : services::kRootSettingsKeys)
     std::fprintf(out, " %.*s", static_cast<int>(key.size()), key.data());
   std::fputs(
-      "\nupdateNotification holds a boolean, websiteURL a web address, the *URL keys bundle addresses.\n",
+      "\nupdateNotification holds a boolean, websiteURL a web address, the *URL keys bundle addresses; any "
+      "other key holds text or a boolean.\n",
       out);
 }
 
@@ -59,13 +60,14 @@ std::optional<bool> parseBool(std::string_view text) {
 }
 
 // What a root settings key holds, where the game reads it as one type only.
-enum class KeyType { Text, Boolean, WebAddress, BundleAddress };
+// Keys the game does not read itself take text or a boolean, whichever the switch that reads them expects.
+enum class KeyType { Any, Boolean, WebAddress, BundleAddress };
 
 KeyType typeOf(std::string_view key) {
   if (key == "updateNotification") return KeyType::Boolean;
   if (key == "websiteURL") return KeyType::WebAddress;
   if (key.ends_with("BundleURL") || key == "builtInDataURL") return KeyType::BundleAddress;
-  return KeyType::Text;
+  return KeyType::Any;
 }
 
 // An address with one of the schemes and something after it; the rest is for the browser or the downloader.
@@ -84,6 +86,7 @@ std::string typeProblem(const std::string& key, const services::Value& value) {
   bool isBool = value.type() == services::ValueType::Bool;
   if (type == KeyType::Boolean)
     return isBool ? "" : key + " is a boolean: use set-bool " + key + " true|false";
+  if (type == KeyType::Any) return "";
   if (isBool) return key + " holds text, not a boolean: use set " + key + " TEXT";
   std::string text = value.toText();
   if (type == KeyType::WebAddress && !isAddress(text, {"https://", "http://"}))
@@ -134,8 +137,10 @@ int main(int argc, char** argv) {
                       ", not " + std::to_string(args.size() - 1) + " operands");
   }
   std::string key(args[1]);
-  if (!services::isRootSettingsKey(key))
-    return usageError("'" + key + "' is not a root settings key; this tool only handles those");
+  // One key of the root, whole: never the players' records, never part of a setting.
+  if (!services::isOperatorKey(key) || key.find('/') != std::string::npos)
+    return usageError("'" + key +
+                      "' is not a key of the root other than users; this tool only handles those");
   services::Value value;
   if (command == "set") {
     // The game reads a boolean key's text as a boolean too, so such text is stored as the boolean it means.

@@ -20,8 +20,10 @@ void Randomiser::DoSomething() {
     log().error("Randomiser on '" + object().path() + "' has no Ads set.");
     return;
   }
-  Ads->LoadInterstitialAd();
+  // A load first would throw away the advert held now and the new one arrives later: show what is held, then
+  // load the next, as the timed trigger does.
   Ads->ShowInterstitialAd();
+  Ads->LoadInterstitialAd();
 }
 
 }  // namespace game

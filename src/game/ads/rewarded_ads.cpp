@@ -28,7 +28,7 @@ constexpr FullScreenTexts kTexts{
 int32_t payReward(engine::World& world, const engine::Ref<CloudAuthManager>& account) {
   int32_t balance = addToBalance(world.prefs(), RewardedAds::kReward);
   if (account)
-    account->SaveAllPrefs();
+    account->SaveAfterReward();
   else
     world.log().error("RewardedAds has no CloudAuthManager set: the reward is not saved to the account.");
   return balance;

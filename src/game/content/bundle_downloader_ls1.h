@@ -1,7 +1,7 @@
 #pragma once
 // The map loading screen: the start-up screen's bundle sequence without the banner and the bundle counter,
 // ending in the map scene the player chose in the menu ("MapSelected" is the index into sceneNames), opened
-// from the scene bundle.
+// from the scene bundle. A map it cannot open sends the player back to the menu.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@ class BundleDownloaderLS1 : public BundleDownloadScreen {
 
  private:
   void openChosenMap();
+  void backToMenu();
 };
 
 }  // namespace game

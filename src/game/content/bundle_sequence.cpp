@@ -166,6 +166,9 @@ void BundleSequence::CheckAndUpdateBundles() {
 
 void BundleSequence::DeleteBundle(const std::string& path) {
   if (!engine::Files::exists(path)) return;
+  // An earlier screen may still have this file open; its contents would shadow the new download's until the
+  // game restarts.
+  if (auto* registry = owner_.world().service<services::BundleRegistry>()) registry->closeFile(path);
   engine::Files::remove(path);
   owner_.world().log().info("Deleted old bundle at: " + path);
 }
@@ -308,6 +311,7 @@ void BundleSequence::OnLoadSceneButtonPressed(int sceneIndex) {
   const auto& names = part(parts_.sceneNames, "scene names");
   if (!scenes || !scenes->isOpen() || sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= names.size()) {
     owner_.world().log().error("Scene bundle not loaded or invalid scene index. Cannot load scene.");
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
     return;
   }
   owner_.startRoutine(LoadSceneFromBundle(names[static_cast<size_t>(sceneIndex)]));
@@ -325,6 +329,7 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   }
   if (found.empty()) {
     world.log().error("Scene not found in scene bundle: " + sceneName);
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
     co_return;
   }
 
@@ -348,7 +353,10 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   }
 
   auto loading = world.loadSceneAsyncByPath(found, engine::LoadMode::Replace);
-  if (!loading) co_return;
+  if (!loading) {
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    co_return;
+  }
   while (!loading->isDone()) {
     if (display) {
       float fraction = loading->progress();
@@ -358,7 +366,10 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
     co_await engine::nextFrame();
   }
   // A scene file that does not load is done at once, with the world's error line; it is no success.
-  if (!loading->ok()) co_return;
+  if (!loading->ok()) {
+    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    co_return;
+  }
   if (display) screen->setActive(false);
   world.log().info("Scene loaded successfully.");
 }

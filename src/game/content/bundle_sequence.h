@@ -50,6 +50,9 @@ class BundleSequence {
     // what opens next.
     std::function<void()> startBanner;
     std::function<void()> finish;
+    // Run after a scene of the scene bundle was refused or did not load, its error line written; a screen
+    // that would otherwise leave the player with no way on says where to go.
+    std::function<void()> sceneNotOpened;
   };
 
   BundleSequence(engine::Behaviour& owner, Parts parts) : owner_(owner), parts_(std::move(parts)) {}

@@ -18,7 +18,6 @@ void CarCameraController::FindCar() {
   engine::SceneObject* car = world().findWithTag("Player");
   if (!car) return;
   carTransform = car;
-  hadCar_ = true;
   auto* hood = car->componentInChildren<engine::HoodCameraPoint>();
   fpsPosition = hood ? &hood->object() : nullptr;
 }
@@ -29,7 +28,8 @@ void CarCameraController::ToggleView() {
 }
 
 void CarCameraController::onFrame() {
-  if (hadCar_ && (!carTransform || !carTransform->activeInHierarchy())) {
+  // Searched again every frame while there is none: the vehicle may be placed after the camera starts.
+  if (!carTransform || !carTransform->activeInHierarchy()) {
     carTransform = nullptr;
     fpsPosition = nullptr;
     FindCar();

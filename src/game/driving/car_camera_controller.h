@@ -28,9 +28,6 @@ class CarCameraController : public engine::Behaviour {
   void FindCar();
   void ToggleView();
   static void reflect(engine::ClassBuilder<CarCameraController>& c);
-
- private:
-  bool hadCar_ = false;
 };
 
 // Switches between a motorcycle's separate first-person and third-person camera rigs.

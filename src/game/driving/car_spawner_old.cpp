@@ -2,6 +2,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"
 
 namespace game {
@@ -28,10 +29,15 @@ void CarSpawnerOld::onStart() {
   if (prefs().getInt("ParkingMode", 0) == 1) switchObject(CarContainer, false);
   if (Police == 1) switchObject(PoliceContainer, true);
   if (Police == 0) switchObject(PoliceContainer, false);
-  CarSelected = prefs().getInt("CarSelected", 0);
-  // Index 28 has no slot in the older scenes.
-  if (CarSelected >= 0 && CarSelected < static_cast<int>(kSlots.size()))
+  CarSelected = storedVehicleIndex(prefs());
+  if (CarSelected < static_cast<int>(kSlots.size())) {
     switchObject(this->*kSlots[static_cast<size_t>(CarSelected)], true);
+    return;
+  }
+  // The older scenes were made before the last vehicle existed.
+  log().error("CarSpawnerOld on '" + object().name() + "' has no slot for vehicle index " +
+              std::to_string(CarSelected) + " (" +
+              std::string(kVehicleNames[static_cast<size_t>(CarSelected)]) + "); no vehicle is switched on.");
 }
 
 void CarSpawnerOld::TurnTrafficOn() {

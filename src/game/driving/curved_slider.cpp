@@ -6,10 +6,6 @@ namespace game {
 
 namespace {
 
-void fillGauge(engine::Image* image, float maxFill, float reading, float fullScale) {
-  if (image) image->fillAmount = maxFill * engine::clamp01(reading / fullScale);
-}
-
 template <class G>
 void reflectGauge(engine::ClassBuilder<G>& c) {
   c.field("fillImage", &G::fillImage).field("Dash", &G::Dash).field("maxFillAmount", &G::maxFillAmount);
@@ -17,37 +13,50 @@ void reflectGauge(engine::ClassBuilder<G>& c) {
 
 }  // namespace
 
+float CurvedSlider::fillFor(float rpm, float maxFill) {
+  return maxFill * engine::clamp01(rpm / kFullScaleRpm);
+}
+
 void CurvedSlider::onFrame() {
-  if (Dash) fillGauge(fillImage.get(), maxFillAmount, Dash->digitalRpm(), kFullScaleRpm);
+  if (Dash && fillImage) fillImage->fillAmount = fillFor(Dash->digitalRpm(), maxFillAmount);
 }
 
 void CurvedSlider::reflect(engine::ClassBuilder<CurvedSlider>& c) {
   reflectGauge(c);
 }
 
+float CurvedSliderKMH::fillFor(float kmh, float maxFill) {
+  return maxFill * engine::clamp01(kmh / kFullScaleKmh);
+}
+
 void CurvedSliderKMH::onFrame() {
-  if (Dash) fillGauge(fillImage.get(), maxFillAmount, Dash->digitalSpeedKmh(), kFullScaleKmh);
+  if (Dash && fillImage) fillImage->fillAmount = fillFor(Dash->digitalSpeedKmh(), maxFillAmount);
 }
 
 void CurvedSliderKMH::reflect(engine::ClassBuilder<CurvedSliderKMH>& c) {
   reflectGauge(c);
 }
 
-void SpeedTail::onFrame() {
-  if (!Dash) return;
-  float s = Dash->digitalSpeedKmh();
-  if (s >= kTailSpeedKmh) {
-    switchObject(TailUp, true);
-    switchObject(TailDown, false);
+void SpeedTail::show(float kmh, const engine::Ref<engine::SceneObject>& up,
+                     const engine::Ref<engine::SceneObject>& down) {
+  if (kmh >= kTailSpeedKmh) {
+    switchObject(up, true);
+    switchObject(down, false);
   }
-  if (s <= kTailSpeedKmh) {
-    switchObject(TailDown, true);
-    switchObject(TailUp, false);
+  if (kmh <= kTailSpeedKmh) {
+    switchObject(down, true);
+    switchObject(up, false);
   }
 }
 
+void SpeedTail::onFrame() {
+  if (Dash) show(Dash->digitalSpeedKmh(), TailUp, TailDown);
+}
+
 void SpeedTail::reflect(engine::ClassBuilder<SpeedTail>& c) {
-  c.field("Dash", &SpeedTail::Dash).field("TailUp", &SpeedTail::TailUp).field("TailDown", &SpeedTail::TailDown);
+  c.field("Dash", &SpeedTail::Dash)
+      .field("TailUp", &SpeedTail::TailUp)
+      .field("TailDown", &SpeedTail::TailDown);
 }
 
 }  // namespace game

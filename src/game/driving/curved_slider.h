@@ -18,6 +18,7 @@ class CurvedSlider : public engine::Behaviour {
 
   void onFrame() override;
   static void reflect(engine::ClassBuilder<CurvedSlider>& c);
+  static float fillFor(float rpm, float maxFill);
 };
 
 class CurvedSliderKMH : public engine::Behaviour {
@@ -29,6 +30,7 @@ class CurvedSliderKMH : public engine::Behaviour {
 
   void onFrame() override;
   static void reflect(engine::ClassBuilder<CurvedSliderKMH>& c);
+  static float fillFor(float kmh, float maxFill);
 };
 
 class SpeedTail : public engine::Behaviour {
@@ -40,6 +42,8 @@ class SpeedTail : public engine::Behaviour {
 
   void onFrame() override;
   static void reflect(engine::ClassBuilder<SpeedTail>& c);
+  static void show(float kmh, const engine::Ref<engine::SceneObject>& up,
+                   const engine::Ref<engine::SceneObject>& down);
 };
 
 }  // namespace game

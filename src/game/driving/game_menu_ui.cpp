@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/driving/vehicle_assigner.h"
 #include "game/object_switch.h"
@@ -146,16 +147,18 @@ float GameMenuUI::usableRenderScale() {
   float stored = prefs().getFloat("RenderScale", 1.0f);
   // A value of another type reads as the default; a stored text is as unusable as a stored NaN.
   bool wrongType = prefs().hasKey("RenderScale") && prefs().getFloat("RenderScale", -1.0f) != stored;
-  float usable = std::isnan(stored) || wrongType ? 1.0f : std::fmin(std::fmax(stored, kMinRenderScale), kMaxRenderScale);
+  float usable =
+      std::isnan(stored) || wrongType ? 1.0f : std::fmin(std::fmax(stored, kMinRenderScale), kMaxRenderScale);
   if (wrongType || !(usable == stored))
-    log().warning("The stored render scale cannot be used; the renderer draws at " + std::to_string(usable) +
-                  ".");
+    log().warning("The stored render scale cannot be used; the renderer draws at " +
+                  engine::floatText(usable) + ".");
   return usable;
 }
 
 void GameMenuUI::InitializeSettings() {
   std::string steer = prefs().getString("SteeringType");
-  if (steer == "Wheel" || steer == "Buttons" || steer == "Accelerometer" || steer == "Screen") steering(steer);
+  if (steer == "Wheel" || steer == "Buttons" || steer == "Accelerometer" || steer == "Screen")
+    steering(steer);
   std::string drive = prefs().getString("DrivingType");
   if (drive == "Buttons" || drive == "Accelerometer" || drive == "Screen") driving(drive);
   std::string box = prefs().getString("Gearbox");

@@ -35,7 +35,9 @@ void InteriorKMH::onFrame() {
 }
 
 void InteriorKMH::reflect(engine::ClassBuilder<InteriorKMH>& c) {
-  c.field("vehicle", &InteriorKMH::vehicle).field("KMHtext", &InteriorKMH::KMHtext).field("kmh", &InteriorKMH::kmh);
+  c.field("vehicle", &InteriorKMH::vehicle)
+      .field("KMHtext", &InteriorKMH::KMHtext)
+      .field("kmh", &InteriorKMH::kmh);
 }
 
 void InteriorRPM::onFrame() {

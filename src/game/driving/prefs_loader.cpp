@@ -27,6 +27,9 @@ void PrefsLoader::LeaveScene() {
 
 void PrefsLoader::GetReward() {
   constexpr int kRewards[] = {1000, 2500, 5000};
+  // The menu loads asynchronously, so the button can be pressed again before the scene goes.
+  if (rewardPaid_) return;
+  rewardPaid_ = true;
   if (Difficulty >= 0 && Difficulty < static_cast<int>(std::size(kRewards))) {
     // Added to what the store holds now: the copy read at start misses anything earned since.
     Money = addToBalance(prefs(), kRewards[Difficulty]);

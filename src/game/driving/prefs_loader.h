@@ -26,9 +26,13 @@ class PrefsLoader : public engine::Behaviour {
 
   void onStart() override;
   void LeaveScene();
-  // 1000, 2500 or 5000 by difficulty, added to the stored balance; any other difficulty pays nothing.
+  // 1000, 2500 or 5000 by difficulty, added to the stored balance, once per visit; any other difficulty pays
+  // nothing.
   void GetReward();
   static void reflect(engine::ClassBuilder<PrefsLoader>& c);
+
+ private:
+  bool rewardPaid_ = false;
 };
 
 }  // namespace game

@@ -23,6 +23,14 @@ engine::Routine RemotePrefabLoader::openBundle(std::string path,
 }
 
 engine::Routine RemotePrefabLoader::LoadAndInstantiateVehiclePrefab() {
+  // Cleared however the run ends; a run that ends with its owner writes nothing.
+  struct WaitingFlag {
+    engine::Ref<RemotePrefabLoader> owner;
+    ~WaitingFlag() {
+      if (owner) owner->waiting_ = false;
+    }
+  } flag{this};
+  waiting_ = true;
   const std::string& dir = world().files().persistentDataPath();
   std::string vehiclePath = engine::Files::join(dir, vehicleBundleFileName);
   std::string shaderPath = engine::Files::join(dir, materialsBundleFileName);
@@ -72,6 +80,7 @@ void RemotePrefabLoader::reflect(engine::ClassBuilder<RemotePrefabLoader>& c) {
 
 void VehSpawnerButton::OnVehicleSelected(const std::string& vehicleName) {
   RemotePrefabLoader& loader = *prefabLoader;
+  if (loader.isWaiting()) return;
   loader.prefabName = vehicleName;
   loader.spawnPosition = {};
   loader.spawnRotation = engine::Quat::identity();

@@ -27,9 +27,12 @@ class RemotePrefabLoader : public engine::Behaviour {
   // Closes the vehicle bundle, keeping the vehicles already placed; the shader bundle stays open.
   void onDestroyed() override;
   engine::Routine LoadAndInstantiateVehiclePrefab();
+  // While a placement waits for its bundles; a second one then would open the files again.
+  bool isWaiting() const { return waiting_; }
   static void reflect(engine::ClassBuilder<RemotePrefabLoader>& c);
 
  private:
+  bool waiting_ = false;
   // Opens the file and waits; null when it gave no bundle.
   engine::Routine openBundle(std::string path, std::shared_ptr<services::BundleHandle>& into);
 };

@@ -2,11 +2,12 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "game/garage/vehicle_catalogue.h"
 
 namespace game {
 
 void SelectedVehicleAssigner::onStart() {
-  VehicleChanger->currentIndex = prefs().getInt("CarSelected", 0);
+  VehicleChanger->currentIndex = storedVehicleIndex(prefs());
   UpdateCurrentVehicleIndex();
 }
 

@@ -31,7 +31,9 @@ void TouchAxisButton::onDeactivate() {
 }
 
 void TouchAxisButton::reflect(engine::ClassBuilder<TouchAxisButton>& c) {
-  c.field("button", &TouchAxisButton::button).field("axis", &TouchAxisButton::axis).field("value", &TouchAxisButton::value);
+  c.field("button", &TouchAxisButton::button)
+      .field("axis", &TouchAxisButton::axis)
+      .field("value", &TouchAxisButton::value);
 }
 
 void TouchSteeringWheel::onStart() {

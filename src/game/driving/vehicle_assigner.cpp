@@ -2,6 +2,7 @@
 
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "game/garage/vehicle_catalogue.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ const engine::Template* VehicleAssigner::carTemplate(int index, const std::strin
 }
 
 void VehicleAssigner::onStart() {
-  const engine::Template* t = carTemplate(prefs().getInt("CarSelected", 0), "VehicleAssigner");
+  const engine::Template* t = carTemplate(storedVehicleIndex(prefs()), "VehicleAssigner");
   if (!t) return;
   // A template that does not build has logged why; the scene goes on without a vehicle.
   engine::SceneObject* copy = world().instantiate(*t, &object());

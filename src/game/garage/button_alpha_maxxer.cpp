@@ -13,8 +13,7 @@ void ButtonAlphaMaxxer::ChangeAlpha() {
     log().error("ButtonAlphaMaxxer on '" + object().path() + "' has no image set.");
     return;
   }
-  // Drawing clamps the channel to 1, so this reads as fully opaque whatever the scene's alpha was.
-  image->color.a = 255.0f;
+  image->color.a = 1.0f;
 }
 
 }  // namespace game

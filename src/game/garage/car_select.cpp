@@ -35,7 +35,9 @@ void CarSelect::onStart() {
   enableReached(TransportlevelButtons, kTransportProgress.reached(prefs()), "transport");
 }
 
+// One mode at a time: with both flags on, both mission managers would run in the driving scene.
 void CarSelect::ParkingModeOn() {
+  showLevels("TransportMode", TransportLevelsUI, false);
   showLevels("ParkingMode", ParkingLevelsUI, true);
   // No component reads this flag; turning parking off leaves it at 1.
   prefs().setInt("VehicleMode", 1);
@@ -46,6 +48,7 @@ void CarSelect::ParkingModeOff() {
 }
 
 void CarSelect::TransportModeOn() {
+  showLevels("ParkingMode", ParkingLevelsUI, false);
   showLevels("TransportMode", TransportLevelsUI, true);
 }
 

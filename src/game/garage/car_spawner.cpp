@@ -13,8 +13,7 @@ void CarSpawner::reflect(engine::ClassBuilder<CarSpawner>& c) {
 }
 
 void CarSpawner::onStart() {
-  int stored = prefs().getInt("CarSelected", 0);
-  ObjToSpawn = stored >= 0 && stored < kVehicleCount ? stored : 0;
+  ObjToSpawn = storedVehicleIndex(prefs());
   SpawnPoint = &object();
   const auto index = static_cast<size_t>(ObjToSpawn);
   if (index >= ObjSelected.size() || !ObjSelected[index]) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/prefs.h"
+
 namespace game {
 
 inline constexpr std::array<std::string_view, 29> kVehicleNames = {
@@ -12,6 +14,13 @@ inline constexpr std::array<std::string_view, 29> kVehicleNames = {
     "R8",    "Huracan",  "SF90", "Veyron", "Senna", "R1",      "Diavel", "H2R",      "RS5"};
 
 inline constexpr int kVehicleCount = static_cast<int>(kVehicleNames.size());
+
+// The stored vehicle index ("CarSelected"). A value outside the catalogue, which only a damaged or foreign
+// store holds, reads as the first vehicle, so that every scene shows the same one.
+inline int storedVehicleIndex(const engine::Prefs& prefs) {
+  int stored = prefs.getInt("CarSelected", 0);
+  return stored >= 0 && stored < kVehicleCount ? stored : 0;
+}
 
 // Entries 25 to 27 are motorcycles.
 inline constexpr bool isMotorcycle(int index) {

@@ -89,6 +89,7 @@ void CloudAuthManager::AutoLogin() {
   if (stored.empty()) return;
   user = auth->currentUser();
   if (user && user->id == stored) {
+    recordMatchesDevice_ = true;
     setFeedback("Auto-logged in successfully!");
     showPanels(true);
     if (UserIDtext) UserIDtext->setText("UserID: " + user->id);
@@ -119,7 +120,9 @@ void CloudAuthManager::CreateAccount() {
         }
         self->user = created.value().user;
         self->setFeedback("Account created successfully!");
-        self->showPanels(false);
+        // Signed in, as after Login.
+        self->showPanels(true);
+        if (self->UserIDtext) self->UserIDtext->setText("User ID: " + self->user->id);
         self->SaveUserSession();
         // The new account's record starts as a copy of this device's progress.
         self->SaveAllPrefs();
@@ -143,6 +146,9 @@ void CloudAuthManager::Login() {
           return;
         }
         self->user = signedIn.value().user;
+        // The account may hold progress this device has never seen: nothing replaces it until it is loaded
+        // or saved on purpose.
+        self->recordMatchesDevice_ = false;
         self->setFeedback("Logged in successfully!");
         self->showPanels(true);
         auto current = self->auth->currentUser();
@@ -158,11 +164,17 @@ void CloudAuthManager::SaveUserSession() {
   prefs().flush();
 }
 
+void CloudAuthManager::forgetSession() {
+  user.reset();
+  recordMatchesDevice_ = false;
+  prefs().deleteKey(UserIdKey);
+  prefs().flush();
+}
+
 void CloudAuthManager::Logout() {
   if (!auth || !auth->currentUser()) return;
   auth->signOut();
-  user.reset();
-  prefs().deleteKey(UserIdKey);
+  forgetSession();
   setFeedback("Logged out successfully!");
   showPanels(false);
 }
@@ -177,8 +189,7 @@ void CloudAuthManager::DeleteAccount() {
       self->showPanels(true);
       return;
     }
-    self->user.reset();
-    self->prefs().deleteKey(UserIdKey);
+    self->forgetSession();
     self->setFeedback("Account deleted successfully!");
     self->showPanels(false);
   });
@@ -202,6 +213,22 @@ services::DatabaseRef CloudAuthManager::recordOf(const services::User& u) const 
 
 void CloudAuthManager::SaveAllPrefs() {
   if (!signedInWithDatabase()) return;
+  recordMatchesDevice_ = true;
+  saveRecord();
+}
+
+void CloudAuthManager::SaveAfterReward() {
+  if (!signedInWithDatabase()) return;
+  if (!recordMatchesDevice_) {
+    log().info(
+        "The reward is kept on this device; the account's saved progress is not replaced before it has been "
+        "loaded or saved here.");
+    return;
+  }
+  saveRecord();
+}
+
+void CloudAuthManager::saveRecord() {
   services::Value::Map record;
   for (const std::string& key : PrefsUtility::GetAllPrefsKeys()) {
     auto value = PrefsUtility::GetPrefValue(prefs(), log(), key);
@@ -233,6 +260,8 @@ void CloudAuthManager::LoadAllPrefs() {
       return;
     }
     const services::Snapshot& record = read.value();
+    // From here on the record and this device agree, so automatic saves may replace it.
+    self->recordMatchesDevice_ = true;
     if (!record.exists()) {
       self->log().info("No data found for this account.");
       return;

@@ -46,6 +46,9 @@ class CloudAuthManager : public engine::Behaviour {
   void SaveAllPrefs();
   void LoadAllPrefs();
   void OpenWebsite();
+  // The save that follows a rewarded advert. It replaces the account's record, so it runs only while this
+  // device and the record are known to agree; otherwise the reward stays on this device alone.
+  void SaveAfterReward();
 
   static void reflect(engine::ClassBuilder<CloudAuthManager>& c);
 
@@ -53,6 +56,9 @@ class CloudAuthManager : public engine::Behaviour {
   void InitializeCloud(services::AccountService& account, services::TreeDatabase& database);
   void AutoLogin();
   void SaveUserSession();
+  void saveRecord();
+  // Forgets the session this device remembers, on storage at once, so a killed game does not sign back in.
+  void forgetSession();
   // Writes one child of the account's record into the store when it is a cloud-saved key with a value the
   // game can hold there; anything else is skipped with one warning line.
   void restoreEntry(const services::Snapshot& entry);
@@ -60,6 +66,10 @@ class CloudAuthManager : public engine::Behaviour {
   services::DatabaseRef recordOf(const services::User& u) const;
   void showPanels(bool signedIn);
   void setFeedback(const std::string& text);
+
+  // Whether this session knows the account's record to hold this device's progress: it loaded the record or
+  // found none, saved it on purpose, created the account here, or signed in again on the stored session.
+  bool recordMatchesDevice_ = false;
 };
 
 }  // namespace game

@@ -23,15 +23,18 @@ struct FileCloser {
 };
 using ArchiveFile = std::unique_ptr<zip_file_t, FileCloser>;
 
-// Reads one entry, stopping one byte past `expected` so a lying archive cannot make us allocate more.
-std::optional<std::string> readEntry(zip_t* archive, zip_uint64_t index, uint64_t expected,
-                                     std::string& error) {
+// Inflates one entry in pieces, handing each to `piece`; stops one piece past `expected` bytes so that a
+// lying archive cannot make the reader go on without end. The number of bytes read, or nothing with `error`
+// set.
+template <class Piece>
+std::optional<uint64_t> streamEntry(zip_t* archive, zip_uint64_t index, uint64_t expected, std::string& error,
+                                    Piece&& piece) {
   ArchiveFile file(zip_fopen_index(archive, index, 0));
   if (!file) {
     error = zip_strerror(archive);
     return std::nullopt;
   }
-  std::string out;
+  uint64_t total = 0;
   char buffer[64 * 1024];
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
@@ -39,10 +42,41 @@ std::optional<std::string> readEntry(zip_t* archive, zip_uint64_t index, uint64_
       error = zip_file_strerror(file.get());
       return std::nullopt;
     }
-    if (n == 0) return out;
-    out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > expected) return out;
+    if (n == 0) return total;
+    total += static_cast<uint64_t>(n);
+    piece(std::string_view(buffer, static_cast<size_t>(n)));
+    if (total > expected) return total;
   }
+}
+
+std::optional<std::string> readEntry(zip_t* archive, zip_uint64_t index, uint64_t expected,
+                                     std::string& error) {
+  std::string out;
+  if (!streamEntry(archive, index, expected, error, [&](std::string_view p) { out.append(p); }))
+    return std::nullopt;
+  return out;
+}
+
+// An archive over bytes that outlive it; null with `reason` set when they are no readable zip.
+Archive openArchive(std::string_view bytes, std::string& reason) {
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  // libzip only reads through this source; the buffer is never written.
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+  if (!source) {
+    reason = zip_error_strerror(&zipError);
+    zip_error_fini(&zipError);
+    return nullptr;
+  }
+  Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+  if (!archive) {
+    reason = zip_error_code_zip(&zipError) == ZIP_ER_NOZIP
+                 ? "not a zip archive"
+                 : "not a readable zip archive (" + std::string(zip_error_strerror(&zipError)) + ")";
+    zip_source_free(source);
+  }
+  zip_error_fini(&zipError);
+  return archive;
 }
 
 }  // namespace
@@ -60,36 +94,22 @@ BundleRead Bundle::readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(size, '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return fail("cannot read the file");
-  return readBytes(path, bytes);
+  return readBytes(path, std::move(bytes));
 }
 
-BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
+BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
   auto fail = [&](const std::string& reason) {
     return BundleRead{nullptr, "Cannot open bundle " + sourceName + ": " + reason};
   };
 
   // libzip takes zero bytes for an archive with nothing in it.
   if (bytes.empty()) return fail("empty file");
-  zip_error_t zipError;
-  zip_error_init(&zipError);
-  // libzip only reads through this source; the buffer is never written.
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
-  if (!source) {
-    std::string reason = zip_error_strerror(&zipError);
-    zip_error_fini(&zipError);
-    return fail(reason);
-  }
-  Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
-  if (!archive) {
-    std::string reason =
-        zip_error_code_zip(&zipError) == ZIP_ER_NOZIP
-            ? "not a zip archive"
-            : "not a readable zip archive (" + std::string(zip_error_strerror(&zipError)) + ")";
-    zip_error_fini(&zipError);
-    zip_source_free(source);
-    return fail(reason);
-  }
-  zip_error_fini(&zipError);
+  if (bytes.size() > BundleManifest::kMaxContentBytes) return fail("file is larger than a bundle may be");
+  std::shared_ptr<Bundle> bundle(new Bundle());
+  bundle->archive_ = std::move(bytes);
+  std::string reason;
+  Archive archive = openArchive(bundle->archive_, reason);
+  if (!archive) return fail(reason);
 
   std::map<std::string, zip_uint64_t, std::less<>> indexOf;
   zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -125,7 +145,6 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
     }
   }
 
-  std::shared_ptr<Bundle> bundle(new Bundle());
   for (const auto& e : manifest->entries) {
     auto at = indexOf.find(e.path);
     if (at == indexOf.end()) return fail("entry " + e.path + " is missing");
@@ -135,15 +154,16 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
       return fail("entry " + e.path + " has " + std::to_string(st.size) + " bytes, the manifest says " +
                   std::to_string(e.size));
     }
-    auto data = readEntry(archive.get(), at->second, e.size, why);
-    if (!data) return fail("entry " + e.path + " cannot be read (" + why + ")");
-    if (data->size() != e.size) {
-      return fail("entry " + e.path + " has " + (data->size() > e.size ? "more" : "fewer") +
-                  " bytes than the " + std::to_string(e.size) + " the manifest says");
+    Sha256 hash;
+    auto size = streamEntry(archive.get(), at->second, e.size, why, [&](std::string_view p) { hash.add(p); });
+    if (!size) return fail("entry " + e.path + " cannot be read (" + why + ")");
+    if (*size != e.size) {
+      return fail("entry " + e.path + " has " + (*size > e.size ? "more" : "fewer") + " bytes than the " +
+                  std::to_string(e.size) + " the manifest says");
     }
-    if (sha256Hex(*data) != e.sha256) return fail("entry " + e.path + " does not match its SHA-256");
+    if (hash.hex() != e.sha256) return fail("entry " + e.path + " does not match its SHA-256");
     bundle->names_.push_back(e.path);
-    bundle->data_.emplace(e.path, std::move(*data));
+    bundle->entries_.emplace(e.path, Entry{at->second, e.size});
   }
   bundle->source_ = std::move(sourceName);
   bundle->kind_ = manifest->kind;
@@ -151,9 +171,15 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
 }
 
 std::optional<std::string> Bundle::read(std::string_view entry) const {
-  auto it = data_.find(entry);
-  if (it == data_.end()) return std::nullopt;
-  return it->second;
+  auto it = entries_.find(entry);
+  if (it == entries_.end()) return std::nullopt;
+  // An archive of its own per call, so that reads from several threads never share libzip's state.
+  std::string reason;
+  Archive archive = openArchive(archive_, reason);
+  if (!archive) return std::nullopt;
+  auto text = readEntry(archive.get(), it->second.zipIndex, it->second.size, reason);
+  if (!text || text->size() != it->second.size) return std::nullopt;
+  return text;
 }
 
 std::vector<std::string> Bundle::scenePaths() const {

@@ -1,7 +1,9 @@
 #pragma once
-// One verified content bundle held in memory: a zip archive whose manifest.json lists every entry with its
-// size and SHA-256. A bundle exists only once all of that has been checked, so whoever holds one can trust
-// every byte it hands out.
+// One verified content bundle: a zip archive whose manifest.json lists every entry with its size and
+// SHA-256. A bundle exists only once all of that has been checked, so whoever holds one can trust every byte
+// it hands out. Only the archive is held; entries are inflated while they are checked and again when asked
+// for, never all at once.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +30,7 @@ class Bundle final : public engine::AssetSource {
 
   static BundleRead readFile(const std::string& path);
   // sourceName names the bytes in the error line and becomes the bundle's sourceName().
-  static BundleRead readBytes(std::string sourceName, std::string_view bytes);
+  static BundleRead readBytes(std::string sourceName, std::string bytes);
 
   const std::string& sourceName() const override { return source_; }
   // In manifest order.
@@ -42,10 +44,17 @@ class Bundle final : public engine::AssetSource {
  private:
   Bundle() = default;
 
+  struct Entry {
+    uint64_t zipIndex = 0;
+    uint64_t size = 0;
+  };
+
   std::string source_;
   BundleKind kind_ = BundleKind::Builtin;
   std::vector<std::string> names_;
-  std::map<std::string, std::string, std::less<>> data_;
+  // The archive as read; never changed, so what was checked is what read() inflates.
+  std::string archive_;
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 }  // namespace services

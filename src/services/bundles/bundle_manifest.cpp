@@ -66,11 +66,8 @@ std::string printableText(std::string_view text) {
   return out;
 }
 
-std::string sha256Hex(std::string_view bytes) {
-  // OpenSSL uses the processor's SHA instructions where it has them; bundles are hashed on every opening.
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+namespace {
+std::string hexOf(const unsigned char* digest, unsigned int length) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(length * 2);
@@ -79,6 +76,42 @@ std::string sha256Hex(std::string_view bytes) {
     hex.push_back(kHex[digest[i] & 15]);
   }
   return hex;
+}
+}  // namespace
+
+std::string sha256Hex(std::string_view bytes) {
+  // OpenSSL uses the processor's SHA instructions where it has them; bundles are hashed on every opening.
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+  return hexOf(digest, length);
+}
+
+Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
+  if (context_ && EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(context_);
+    context_ = nullptr;
+  }
+}
+
+Sha256::~Sha256() {
+  EVP_MD_CTX_free(context_);
+}
+
+void Sha256::add(std::string_view piece) {
+  if (context_ && EVP_DigestUpdate(context_, piece.data(), piece.size()) != 1) {
+    EVP_MD_CTX_free(context_);
+    context_ = nullptr;
+  }
+}
+
+std::string Sha256::hex() {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!context_ || EVP_DigestFinal_ex(context_, digest, &length) != 1) return {};
+  EVP_MD_CTX_free(context_);
+  context_ = nullptr;
+  return hexOf(digest, length);
 }
 
 std::optional<BundleManifest> BundleManifest::parse(std::string_view text, std::string& error) {

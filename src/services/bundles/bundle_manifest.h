@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// OpenSSL's digest state, kept out of this header.
+struct evp_md_ctx_st;
+
 namespace services {
 
 enum class BundleKind { Builtin, Scene, Shaders, Vehicles };
@@ -27,7 +30,10 @@ struct BundleManifest {
   static constexpr const char* kFileName = "manifest.json";
   // Caps that keep a hostile file from making the reader allocate without bound.
   static constexpr uint64_t kMaxManifestBytes = uint64_t{16} * 1024 * 1024;
-  static constexpr uint64_t kMaxContentBytes = uint64_t{1024} * 1024 * 1024;
+  // Also the most a bundle may expand to, whatever its compression says: the real bundles expand to about
+  // 0.5 MiB (the scene bundle, the largest), so 64 MiB leaves room for far larger maps while a zip bomb stops
+  // there.
+  static constexpr uint64_t kMaxContentBytes = uint64_t{64} * 1024 * 1024;
 
   BundleKind kind = BundleKind::Builtin;
   std::vector<BundleManifestEntry> entries;
@@ -43,6 +49,21 @@ struct BundleManifest {
 bool isSafeEntryPath(std::string_view path);
 
 std::string sha256Hex(std::string_view bytes);
+
+// The same digest over bytes that arrive in pieces, so that nothing has to hold them all.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void add(std::string_view piece);
+  // Lower-case hex; empty when the digest could not be made. Ends the hashing.
+  std::string hex();
+
+ private:
+  evp_md_ctx_st* context_;
+};
 
 // Text from a file, fit for one log line: control characters become '?', and long text is cut.
 std::string printableText(std::string_view text);

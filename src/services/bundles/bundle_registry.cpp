@@ -172,6 +172,27 @@ std::vector<std::shared_ptr<const Bundle>> BundleRegistry::openBundles() const {
   return out;
 }
 
+void BundleRegistry::closeFile(const std::string& path) {
+  std::error_code ec;
+  const std::string canonical = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec) return;
+  std::vector<std::shared_ptr<const Bundle>> gone;
+  Hook hook;
+  {
+    std::lock_guard lock(state_->mutex);
+    for (auto it = state_->open.begin(); it != state_->open.end();) {
+      if (it->first.canonicalPath != canonical) {
+        ++it;
+        continue;
+      }
+      gone.push_back(std::move(it->second.bundle));
+      it = state_->open.erase(it);
+    }
+    hook = state_->onClosed;
+  }
+  for (const auto& bundle : gone) callHook(hook, bundle, state_->log);
+}
+
 void BundleRegistry::run() {
   for (;;) {
     std::shared_ptr<BundleOpenOperation> operation;
@@ -252,7 +273,7 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
   }
   bytes.resize(got);
 
-  BundleRead read = Bundle::readBytes(path, bytes);
+  BundleRead read = Bundle::readBytes(path, std::move(bytes));
   if (!read.bundle) {
     fail(operation, read.error);
     return;

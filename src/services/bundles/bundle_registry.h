@@ -95,6 +95,11 @@ class BundleRegistry {
 
   std::vector<std::shared_ptr<const Bundle>> openBundles() const;
 
+  // Closes whatever is open from the file at `path`, every handle at once (onClosed runs), so that a file
+  // about to be replaced no longer shadows its successor. Handles already given keep what they read, as do
+  // the objects made from it; opening the path again opens the new file.
+  void closeFile(const std::string& path);
+
  private:
   void run();
   void open(BundleOpenOperation& operation);

@@ -1,12 +1,17 @@
 #include "services/catalogue/remote_content_catalogue.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
-#include "engine/files.h"
 #include "engine/world.h"
 #include "services/bundles/bundle_manifest.h"
 
@@ -20,6 +25,29 @@ std::optional<std::string> readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes a temporary file beside `path` and renames it over `path`, so that no reader sees half a file. Not
+// synced: a cache file torn by a crash fails its bundle's verification when opened, and is then deleted and
+// downloaded again. Empty, or why it failed.
+std::string writeCacheFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  static std::atomic<uint64_t> counter{0};
+  fs::path tmp = path;
+  tmp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  std::string error = written == bytes.size() ? "" : std::strerror(errno);
+  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  if (!error.empty()) ::unlink(tmp.c_str());
+  return error;
 }
 
 // A routine's wait without a frame: the worker looks again this often.
@@ -139,26 +167,18 @@ std::string RemoteContentCatalogue::address(const std::string& base, const std::
 
 RemoteContentCatalogue::Fetched RemoteContentCatalogue::fetch(const std::string& url,
                                                               const std::function<void(float)>& progress) {
-  auto request = web_.get(url);
-  request->send();
-  bool finished = true;
-  while (!request->isDone()) {
+  Fetched out{web_.get(url), {}};
+  out.request->send();
+  while (!out.request->isDone()) {
     if (stopping_.load()) {
-      finished = false;
-      break;
+      out.error = "Failed to download " + url + ": the catalogue shut down";
+      return out;
     }
-    if (progress) progress(request->downloadProgress());
+    if (progress) progress(out.request->downloadProgress());
     std::this_thread::sleep_for(kPoll);
   }
-  Fetched out;
-  if (!finished) {
-    out.error = "Failed to download " + url + ": the catalogue shut down";
-  } else if (request->result() != WebResult::Success) {
-    out.error = "Failed to download " + url + ": " + request->error();
-  } else {
-    out.bytes = request->bytes();
-  }
-  request->release();
+  if (out.request->result() != WebResult::Success)
+    out.error = "Failed to download " + url + ": " + out.request->error();
   return out;
 }
 
@@ -191,7 +211,7 @@ void RemoteContentCatalogue::runCheck(CatalogueCheck& check) {
       refuse(got.error);
       continue;
     }
-    std::string text(got.bytes.begin(), got.bytes.end());
+    std::string text(got.bytes().begin(), got.bytes().end());
     std::string why;
     auto doc = CatalogueDocument::parse(text, why);
     if (!doc) {
@@ -204,10 +224,8 @@ void RemoteContentCatalogue::runCheck(CatalogueCheck& check) {
       if (it != current_.end() && it->second.version == doc->version) continue;
     }
     fs::path file = fs::path(settings_.cacheDir) / "catalogues" / (loadPath + ".json");
-    try {
-      engine::Files::writeAllBytes(file.string(), std::span(got.bytes.data(), got.bytes.size()));
-    } catch (const std::exception& e) {
-      refuse(std::string("cannot cache the catalogue: ") + e.what());
+    if (std::string why = writeCacheFile(file, got.bytes()); !why.empty()) {
+      refuse("cannot cache the catalogue: " + why);
       continue;
     }
     updated.push_back(doc->name);
@@ -282,38 +300,71 @@ std::optional<std::vector<std::string>> RemoteContentCatalogue::ensure(const std
   auto share = [&](double fraction) {
     op.reportProgress(static_cast<float>(total == 0 ? progressShare : fraction * progressShare));
   };
+  // Every missing file is requested at once; each is checked and written as soon as it is in, while the
+  // others still arrive.
+  struct Transfer {
+    const CatalogueBundle* bundle;
+    std::string url;
+    Fetched fetched;
+    bool handled = false;
+    // The digest check and the write of a body that is in, beside the transfers still running; empty or
+    // why it failed. Last, so that it is waited for before the body goes.
+    std::future<std::string> stored;
+  };
+  std::vector<Transfer> transfers;
   for (const Needed* n : missing) {
-    const CatalogueBundle* b = &n->bundle;
     const std::string base = property(n->loadPath);
     if (base.empty()) {
-      error = n->loadPath + " is not set, and " + b->file + " is not cached";
+      error = n->loadPath + " is not set, and " + n->bundle.file + " is not cached";
       return std::nullopt;
     }
-    const std::string url = address(base, b->file);
-    Fetched got = fetch(url, [&](float f) { share((static_cast<double>(done) + f * b->size) / total); });
-    if (!got.error.empty()) {
-      error = got.error;
-      return std::nullopt;
-    }
-    if (got.bytes.size() != b->size) {
-      error = url + ": received " + std::to_string(got.bytes.size()) + " bytes, the catalogue says " +
-              std::to_string(b->size);
-      return std::nullopt;
-    }
-    if (sha256Hex(std::string_view(reinterpret_cast<const char*>(got.bytes.data()), got.bytes.size())) !=
-        b->sha256) {
-      error = url + ": does not match its SHA-256 in the catalogue";
-      return std::nullopt;
-    }
-    try {
-      engine::Files::writeAllBytes(contentPath(b->sha256), std::span(got.bytes.data(), got.bytes.size()));
-    } catch (const std::exception& e) {
-      error = std::string("cannot cache ") + b->file + ": " + e.what();
-      return std::nullopt;
-    }
-    done += b->size;
-    share(static_cast<double>(done) / total);
+    const std::string url = address(base, n->bundle.file);
+    transfers.push_back({&n->bundle, url, Fetched{web_.get(url), {}}});
+    transfers.back().fetched.request->send();
   }
+  for (size_t left = transfers.size(); left > 0;) {
+    if (stopping_.load()) {
+      error = "the catalogue shut down";
+      return std::nullopt;
+    }
+    double arriving = 0;
+    for (Transfer& t : transfers) {
+      if (t.handled) continue;
+      const std::shared_ptr<WebRequest>& request = t.fetched.request;
+      if (!request->isDone()) {
+        arriving += request->downloadProgress() * static_cast<double>(t.bundle->size);
+        continue;
+      }
+      t.handled = true;
+      --left;
+      if (request->result() != WebResult::Success) {
+        error = "Failed to download " + t.url + ": " + request->error();
+        return std::nullopt;
+      }
+      const std::vector<uint8_t>& bytes = request->bytes();
+      if (bytes.size() != t.bundle->size) {
+        error = t.url + ": received " + std::to_string(bytes.size()) + " bytes, the catalogue says " +
+                std::to_string(t.bundle->size);
+        return std::nullopt;
+      }
+      t.stored = std::async(std::launch::async, [this, &t, &bytes] {
+        if (sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) !=
+            t.bundle->sha256)
+          return t.url + ": does not match its SHA-256 in the catalogue";
+        if (std::string why = writeCacheFile(contentPath(t.bundle->sha256), bytes); !why.empty())
+          return "cannot cache " + t.bundle->file + ": " + why;
+        return std::string();
+      });
+      done += t.bundle->size;
+    }
+    share((static_cast<double>(done) + arriving) / static_cast<double>(total));
+    if (left > 0) std::this_thread::sleep_for(kPoll);
+  }
+  for (Transfer& t : transfers) {
+    if (std::string why = t.stored.get(); !why.empty() && error.empty()) error = why;
+    t.fetched.request->release();
+  }
+  if (!error.empty()) return std::nullopt;
   return paths;
 }
 

@@ -63,9 +63,18 @@ class RemoteContentCatalogue : public ContentCatalogue {
     std::string loadPath;
     CatalogueBundle bundle;
   };
+  // A request, released when this goes.
   struct Fetched {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<WebRequest> request;
     std::string error;
+
+    Fetched(std::shared_ptr<WebRequest> r, std::string e) : request(std::move(r)), error(std::move(e)) {}
+    Fetched(Fetched&& other) noexcept : request(std::move(other.request)), error(std::move(other.error)) {}
+    Fetched& operator=(Fetched&&) = delete;
+    ~Fetched() {
+      if (request) request->release();
+    }
+    const std::vector<uint8_t>& bytes() const { return request->bytes(); }
   };
 
   // Worker side.

@@ -1,7 +1,8 @@
 #pragma once
 // Who may read and write which node of the tree database. A user's own subtree users/<uid> belongs to that
-// user alone while signed in; the root settings keys are readable by every client and writable only by the
-// operator's tool; everything else, the root and "users" included, is closed.
+// user alone while signed in; every other key of the root is the operator's: readable by every client (a
+// remote switch may use any), written only whole and only by the operator's tool; the root itself and
+// "users" are closed.
 #include <array>
 #include <optional>
 #include <string>
@@ -17,7 +18,10 @@ inline constexpr std::array<std::string_view, 6> kRootSettingsKeys = {
     "vehiclesBundleURL", "updateNotification", "websiteURL",
 };
 
+// The six settings the game itself reads.
 bool isRootSettingsKey(std::string_view key);
+// Any key of the root but "users": the operator's to set.
+bool isOperatorKey(std::string_view key);
 
 enum class DatabaseAccess { Read, Write };
 
