@@ -306,7 +306,7 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
   engine::ClassRegistry registry;
   engine::registerEngineClasses(registry);
   game::registerGameClasses(registry);
-  engine::World world(registry);
+  engine::World world(registry, engine::WorldConfig{.strictContent = true});
   world.assets().addSource(std::make_shared<engine::DirectorySource>((root / "app").string()));
   for (auto& [kind, entries] : bundles) {
     auto src = std::make_shared<engine::MemorySource>(std::string("bundles/") + kind);
