@@ -110,7 +110,7 @@ struct WorldRenderer::DrawItem {
   const WorldRendererMesh* mesh;
   Mat4 model, normal;
   Color color;
-  float smoothness, metallic;
+  float smoothness, metallic, emission;
   bool lit, castShadows;
   float distance;
   Vec3 centre;
@@ -258,12 +258,12 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     f.sky = clamped(camera->background);
   else
     f.sky = {0.08f, 0.08f, 0.1f, 1};
-  // One sky colour becomes a gradient: deeper overhead, paler towards a horizon that the fog shares.
+  // One sky colour becomes a gradient: the scene's colour at the horizon, which the fog shares, deeper
+  // overhead.
   Vec3 sky = rgb(f.sky);
-  float lift = std::clamp(brightness(sky) * 1.5f, 0.0f, 1.0f) * 0.38f;
-  f.zenith = sky * 0.72f;
-  f.horizon = sky + (Vec3{1, 1, 1} - sky) * lift;
-  f.ground = f.horizon * 0.35f;
+  f.zenith = sky * 0.68f;
+  f.horizon = sky;
+  f.ground = sky * 0.35f;
   f.night = std::clamp(1.0f - brightness(sky) * 2.4f, 0.0f, 1.0f);
 
   int w = std::max(1, static_cast<int>(std::lround(width * settings.renderScale())));
@@ -333,6 +333,7 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
       item.smoothness = material ? material->getFloat("_Smoothness", 0.5f) : 0.5f;
       item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
+      item.emission = material ? material->getFloat("_Emission", 0) : 0;
       item.lit = !(material && material->shader() && material->shader()->model == "unlit");
       item.castShadows = r->castShadows;
       item.distance = std::max(Vec3::distance(item.centre, f.eye) - item.radius, 0.0f);
@@ -487,12 +488,14 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   }
   GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
   GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
+  GLint emission = p.uniform("uEmission");
   for (const DrawItem* item : list) {
     glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
     glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
     glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
     glUniform1f(smooth, item->smoothness);
     glUniform1f(metal, item->metallic);
+    glUniform1f(emission, item->emission);
     glUniform1i(lit, item->lit ? 1 : 0);
     glBindVertexArray(item->mesh->vao);
     glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);

@@ -11,10 +11,10 @@ namespace desktop::shaders {
   "uniform vec3 uSkyGround;\n"                                                                       \
   "uniform vec3 uSunDirection;\n"                                                                    \
   "uniform vec3 uSunColor;\n"                                                                        \
-  "vec3 skyColor(vec3 d, float withSun) {\n"                                                         \
+  "vec3 skyColor(vec3 d, float withSun, float ground) {\n"                                           \
   "  float t = clamp(d.y, -1.0, 1.0);\n"                                                             \
   "  vec3 c = t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(t, 0.55))\n"                               \
-  "                    : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0));\n"                  \
+  "                    : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"         \
   "  float s = max(dot(d, uSunDirection), 0.0);\n"                                                   \
   "  c += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.22) * withSun;\n"                       \
   "  return c;\n"                                                                                    \
@@ -58,6 +58,7 @@ out vec4 oColor;
 uniform vec4 uColor;
 uniform float uSmoothness;
 uniform float uMetallic;
+uniform float uEmission;
 uniform int uLit;
 uniform vec3 uEye;
 uniform vec3 uCameraForward;
@@ -116,7 +117,7 @@ void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
   base = mix(vec3(0.1, 0.13, 0.17), vec3(0.22, 0.28, 0.34), h);
   smoothness = 0.92;
   float lit = vPattern == 3 ? 1.0 : step(0.5, h);
-  glow = mix(vec3(1.0, 0.82, 0.5), vec3(0.8, 0.9, 1.0), step(0.8, h)) * lit * (vPattern == 3 ? 1.2 : 0.8);
+  glow = mix(vec3(1.0, 0.78, 0.45), vec3(0.75, 0.85, 1.0), step(0.8, h)) * lit * (vPattern == 3 ? 0.7 : 0.5);
 }
 
 void main() {
@@ -131,7 +132,7 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;
   float metallic = clamp(uMetallic * vSurface.y, 0.0, 1.0);
   float smoothness = clamp(uSmoothness * vSurface.x, 0.0, 1.0);
-  vec3 glow = base * vSurface.z;
+  vec3 glow = base * max(vSurface.z, uEmission);
   if (vPattern > 0) facade(base, smoothness, glow);
   vec3 diffuse = base * (1.0 - metallic);
   vec3 specular = mix(vec3(0.04), base, metallic);
@@ -148,11 +149,11 @@ void main() {
   float ndv = max(dot(n, v), 0.0);
   float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
   float gloss = smoothness * smoothness;
-  vec3 env = max(skyColor(reflect(-v, n), 0.4), vec3(uEnvFloor));
+  vec3 env = max(skyColor(reflect(-v, n), 0.4, 1.0), vec3(uEnvFloor));
   color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
   color += env * base * metallic * gloss * 0.35;
   // Lamps and windows shine by themselves: faintly by day, fully at night.
-  color += glow * (0.25 + 1.1 * uNight);
+  color += glow * (0.15 + uNight);
   for (int i = 0; i < uProjectors; ++i) {
     vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
     if (p.w <= 0.0) continue;
@@ -181,7 +182,7 @@ void main() {
 inline const char* kSkyFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
 in vec3 vDirection;
 out vec4 oColor;
-void main() { oColor = vec4(skyColor(normalize(vDirection), 1.0), 1.0); }
+void main() { oColor = vec4(skyColor(normalize(vDirection), 1.0, 0.0), 1.0); }
 )";
 
 inline const char* kDepthVertex = R"(#version 330 core
