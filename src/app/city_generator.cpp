@@ -20,7 +20,8 @@ constexpr float kPavement = 3.2f;
 constexpr float kKerb = 0.15f;        // pavements and parks stand this high above the road
 constexpr float kStraight = 460;      // the straight runs east from the ring into open ground
 constexpr float kMargin = 34;         // open ground between the ring road and the wall
-constexpr float kTile = 60;           // one mesh per tile of this size
+constexpr float kTile = 60;           // one mesh of flat ground per tile of this size
+constexpr float kSolidTile = 30;      // standing things in finer tiles, so that culling and shadows skip more
 constexpr float kRoadY = 0.0f, kMarkY = 0.025f;
 
 // A small generator of our own: the standard distributions differ between libraries, and the content must
@@ -78,9 +79,12 @@ class Builder {
   City run();
 
  private:
-  MeshBuilder& tile(float x, float z) {
-    int i = static_cast<int>(std::floor(x / kTile)), j = static_cast<int>(std::floor(z / kTile));
-    return tiles_[{i, j}];
+  // Standing things go to the tile's solid mesh; what lies flat (roads, lines, lawns, pavements) to its flat
+  // mesh, which casts no shadow and so costs nothing in the shadow pass.
+  MeshBuilder& tile(float x, float z) { return tiles_[key(x, z, kSolidTile)]; }
+  MeshBuilder& flatTile(float x, float z) { return flats_[key(x, z, kTile)]; }
+  static std::pair<int, int> key(float x, float z, float size) {
+    return {static_cast<int>(std::floor(x / size)), static_cast<int>(std::floor(z / size))};
   }
   void collider(const std::string& kind, Vec3 centre, Vec3 size, float yaw = 0) {
     json o = {{"name", kind + std::to_string(++count_[kind])},
@@ -117,7 +121,7 @@ class Builder {
   Rng rng_;
   std::vector<float> xs_, zs_;
   float straightZ_ = 0;
-  std::map<std::pair<int, int>, MeshBuilder> tiles_;
+  std::map<std::pair<int, int>, MeshBuilder> tiles_, flats_;
   MeshBuilder ground_, glow_;
   json colliders_ = json::array();
   std::map<std::string, int> count_;
@@ -152,7 +156,7 @@ void Builder::segment(bool alongZ, float at, float from, float to) {
   auto rect = [&](float a0, float a1, float l0, float l1, float y, Rgba c, Surface s = kMatte) {
     float mid = (l0 + l1) * 0.5f;
     Vec3 centre = P((a0 + a1) * 0.5f, mid, y);
-    tile(centre.x, centre.z).quad(P(a0, l0, y), P(a1, l0, y), P(a1, l1, y), P(a0, l1, y), c, s);
+    flatTile(centre.x, centre.z).quad(P(a0, l0, y), P(a1, l0, y), P(a1, l1, y), P(a0, l1, y), c, s);
   };
   float h = kRoad * 0.5f;
   rect(-h, h, from, to, kRoadY, kAsphalt, kRoadSurface);
@@ -200,7 +204,7 @@ void Builder::roads() {
   for (size_t i = 0; i < xs_.size(); ++i)
     for (size_t j = 0; j < zs_.size(); ++j) {
       float x = xs_[i], z = zs_[j];
-      flat(tile(x, z), x - h, z - h, x + h, z + h, kRoadY, kAsphalt, kRoadSurface);
+      flat(flatTile(x, z), x - h, z - h, x + h, z + h, kRoadY, kAsphalt, kRoadSurface);
       layout_.roads.push_back({x - h, z - h, x + h, z + h});
       bool ring = i == 0 || j == 0 || i + 1 == xs_.size() || j + 1 == zs_.size();
       if (!ring) {
@@ -212,11 +216,11 @@ void Builder::roads() {
   float x0 = kExtent + h, x1 = kExtent + kStraight;
   for (float x = x0; x < x1; x += kTile) {
     float xe = std::min(x + kTile, x1);
-    flat(tile(x + 1, straightZ_), x, straightZ_ - h, xe, straightZ_ + h, kRoadY, kAsphalt, kRoadSurface);
-    for (float d = x + 2; d + 3 < xe; d += 8)
-      flat(tile(x + 1, straightZ_), d, straightZ_ - 0.08f, d + 3, straightZ_ + 0.08f, kMarkY, kLine);
+    MeshBuilder& road = flatTile(x + 1, straightZ_);
+    flat(road, x, straightZ_ - h, xe, straightZ_ + h, kRoadY, kAsphalt, kRoadSurface);
+    for (float d = x + 2; d + 3 < xe; d += 8) flat(road, d, straightZ_ - 0.08f, d + 3, straightZ_ + 0.08f, kMarkY, kLine);
     for (float side : {-1.0f, 1.0f})
-      flat(tile(x + 1, straightZ_), x, straightZ_ + side * (h - 0.5f) - 0.07f, xe, straightZ_ + side * (h - 0.5f) + 0.07f,
+      flat(road, x, straightZ_ + side * (h - 0.5f) - 0.07f, xe, straightZ_ + side * (h - 0.5f) + 0.07f,
            kMarkY, kYellow);
   }
   layout_.roads.push_back({x0, straightZ_ - h, x1, straightZ_ + h});
@@ -245,7 +249,7 @@ void Builder::block(const CityRect& r, bool edge) {
   }
   // The pavement slab under the whole block, its kerb stones at the edge.
   float cx = (r.x0 + r.x1) * 0.5f, cz = (r.z0 + r.z1) * 0.5f;
-  MeshBuilder& m = tile(cx, cz);
+  MeshBuilder& m = flatTile(cx, cz);
   m.box({cx, kKerb * 0.5f, cz}, {r.width(), kKerb, r.depth()}, kPavementColor, kMatte, Quat::identity(), true);
   float k = 0.3f, y = kKerb + 0.004f;
   flat(m, r.x0, r.z0, r.x1, r.z0 + k, y, kKerbColor);
@@ -319,10 +323,11 @@ void Builder::building(const CityRect& f, bool shops) {
 void Builder::park(const CityRect& lot) {
   float cx = (lot.x0 + lot.x1) * 0.5f, cz = (lot.z0 + lot.z1) * 0.5f;
   MeshBuilder& m = tile(cx, cz);
+  MeshBuilder& lawn = flatTile(cx, cz);
   float y = kKerb + 0.01f;
-  flat(m, lot.x0, lot.z0, lot.x1, lot.z1, y, kGrass);
-  flat(m, cx - 1.2f, lot.z0, cx + 1.2f, lot.z1, y + 0.01f, kPath);
-  flat(m, lot.x0, cz - 1.2f, lot.x1, cz + 1.2f, y + 0.01f, kPath);
+  flat(lawn, lot.x0, lot.z0, lot.x1, lot.z1, y, kGrass);
+  flat(lawn, cx - 1.2f, lot.z0, cx + 1.2f, lot.z1, y + 0.01f, kPath);
+  flat(lawn, lot.x0, cz - 1.2f, lot.x1, cz + 1.2f, y + 0.01f, kPath);
   m.cylinderY({cx, y, cz}, 2.6f, 0.6f, 14, kConcrete, kMatte);
   m.cylinderY({cx, y + 0.6f, cz}, 2.2f, 0.02f, 14, rgba(0.2f, 0.4f, 0.55f), kGlassy);
   collider("Fountain", {cx, y + 0.3f, cz}, {5.2f, 0.6f, 5.2f});
@@ -343,7 +348,7 @@ void Builder::park(const CityRect& lot) {
 void Builder::parkingLot(const CityRect& r) {
   // A lot at road level, open to the streets round it: bays painted in rows, some taken.
   float cx = (r.x0 + r.x1) * 0.5f, cz = (r.z0 + r.z1) * 0.5f;
-  MeshBuilder& m = tile(cx, cz);
+  MeshBuilder& m = flatTile(cx, cz);
   flat(m, r.x0, r.z0, r.x1, r.z1, kRoadY, rgba(0.19f, 0.19f, 0.2f), kRoadSurface);
   layout_.roads.push_back(r);
   for (float z = r.z0 + 3; z + 6 < r.z1 - 3; z += 13) {
@@ -357,7 +362,7 @@ void Builder::parkingLot(const CityRect& r) {
 
 void Builder::tree(float x, float y, float z, float s) {
   MeshBuilder& m = tile(x, z);
-  m.cylinderY({x, y, z}, 0.18f * s, 2.2f * s, 5, kTrunk, kMatte);
+  m.cylinderY({x, y, z}, 0.18f * s, 2.2f * s, 4, kTrunk, kMatte);
   Rgba leaf = rgba(0.16f + rng_.uniform(0, 0.08f), 0.36f + rng_.uniform(0, 0.12f), 0.14f);
   m.cylinderY({x, y + 1.6f * s, z}, 1.7f * s, 1.6f * s, 7, leaf, kMatte, 1.3f * s);
   m.cylinderY({x, y + 3.2f * s, z}, 1.3f * s, 1.6f * s, 7, leaf, kMatte, 0);
@@ -366,7 +371,7 @@ void Builder::tree(float x, float y, float z, float s) {
 
 void Builder::streetLight(float x, float z, float dx, float dz) {
   MeshBuilder& m = tile(x, z);
-  m.cylinderY({x, kKerb, z}, 0.09f, 6.4f, 6, kPole, kMetalSurface, 0.07f);
+  m.cylinderY({x, kKerb, z}, 0.09f, 6.4f, 5, kPole, kMetalSurface, 0.07f);
   Vec3 top{x, kKerb + 6.3f, z}, head{x + dx * 1.4f, kKerb + 6.2f, z + dz * 1.4f};
   Vec3 d = head - top;
   m.box((top + head) * 0.5f, {0.08f, 0.08f, d.length()}, kPole, kMetalSurface, Quat::lookRotation(d.normalized()));
@@ -390,18 +395,19 @@ void Builder::streetLight(float x, float z, float dx, float dz) {
 
 void Builder::trafficLight(float x, float z, float yaw) {
   MeshBuilder& m = tile(x, z);
-  m.cylinderY({x, kKerb, z}, 0.08f, 3.2f, 6, kPole, kMetalSurface);
+  m.cylinderY({x, kKerb, z}, 0.08f, 3.2f, 5, kPole, kMetalSurface);
   Quat q = Quat::euler({0, yaw, 0});
   Vec3 head{x, kKerb + 3.5f, z};
   m.box(head, {0.34f, 1.0f, 0.3f}, rgba(0.1f, 0.1f, 0.1f), kMatte, q);
   const Rgba lamps[3] = {rgba(0.95f, 0.1f, 0.05f), rgba(0.95f, 0.65f, 0.05f), rgba(0.15f, 0.9f, 0.3f)};
   int on = rng_.below(3);
-  for (int i = 0; i < 3; ++i)
-    for (float face : {-1.0f, 1.0f}) {
-      Surface s = i == on ? kGlow : Surface{0.6f, 0, 0.05f};
-      Rgba c = i == on ? lamps[i] : rgba(0.2f, 0.2f, 0.2f);
-      m.box(head + q * Vec3{0, 0.3f - 0.3f * static_cast<float>(i), face * 0.16f}, {0.2f, 0.2f, 0.02f}, c, s, q);
-    }
+  for (int i = 0; i < 3; ++i) {
+    Surface s = i == on ? kGlow : Surface{0.6f, 0, 0.05f};
+    Rgba c = i == on ? lamps[i] : rgba(0.2f, 0.2f, 0.2f);
+    Vec3 at = head + q * Vec3{0, 0.3f - 0.3f * static_cast<float>(i), 0.152f};
+    Vec3 right = q * Vec3{0.1f, 0, 0}, up{0, 0.1f, 0};
+    m.quad(at - right - up, at + right - up, at + right + up, at - right + up, c, s);
+  }
   collider("Signal", {x, kKerb + 1.9f, z}, {0.35f, 3.8f, 0.35f});
 }
 
@@ -508,9 +514,13 @@ City Builder::run() {
     tileObjects.push_back({{"name", objectName}, {"components", json::array({r})}});
   };
   add("Ground", p_.scene + "_Ground", ground_, "CityMesh", false);
-  for (auto& [key, m] : tiles_) {
-    std::string id = std::to_string(key.first) + "_" + std::to_string(key.second);
+  for (auto& [at, m] : tiles_) {
+    std::string id = std::to_string(at.first) + "_" + std::to_string(at.second);
     add("Tile_" + id, p_.scene + "_City_" + id, m, "CityMesh", true);
+  }
+  for (auto& [at, m] : flats_) {
+    std::string id = std::to_string(at.first) + "_" + std::to_string(at.second);
+    add("Flat_" + id, p_.scene + "_Flat_" + id, m, "CityMesh", false);
   }
   add("LampLight", p_.scene + "_LampLight", glow_, "CityGlow", false);
   city.object = {{"name", p_.name},

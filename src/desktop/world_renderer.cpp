@@ -19,12 +19,14 @@ using engine::Vec3;
 namespace {
 
 // Shadows fade out of reach here: a city street needs no more, and the near cascades stay sharp.
-constexpr float kShadowDistance = 150.0f;
+constexpr float kShadowDistance = 70.0f;
 constexpr int kMaxProjectors = 4;
 // Projectors carry no range of their own; this covers a street scene.
 constexpr float kProjectorRange = 100.0f;
-// Fog thickens from this distance on; far blocks melt into the horizon instead of ending at an edge.
-constexpr float kFogDensity = 0.0055f;
+// Fog thickens with distance, so far blocks melt into the horizon instead of ending at an edge; what lies
+// beyond kDrawDistance is almost all fog and is not drawn.
+constexpr float kFogDensity = 0.0085f;
+constexpr float kDrawDistance = 320.0f;
 
 Color clamped(Color c) {
   return {engine::clamp01(c.r), engine::clamp01(c.g), engine::clamp01(c.b), engine::clamp01(c.a)};
@@ -354,12 +356,12 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, w, h);
     if (samples > 0) glEnable(GL_MULTISAMPLE);
-    drawSky(f, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     drawMeshes(f, false);
+    drawSky(f, view);
     drawLines(f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -395,7 +397,7 @@ void WorldRenderer::setSkyUniforms(GlProgram& p, const Frame& f) {
 }
 
 void WorldRenderer::drawSky(Frame& f, const CameraView& view) {
-  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_->use();
   setSkyUniforms(*sky_, f);
@@ -408,6 +410,7 @@ void WorldRenderer::drawSky(Frame& f, const CameraView& view) {
   ++counts_.drawCalls;
   ++counts_.triangles;
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void WorldRenderer::drawShadows(Frame& f) {
@@ -430,7 +433,9 @@ void WorldRenderer::drawShadows(Frame& f) {
     depth_->set("uViewProj", lightViewProj);
     Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!item.castShadows || item.color.a < 0.5f || !box.sees(item.centre, item.radius)) continue;
+      if (!item.castShadows || item.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
+          !box.sees(item.centre, item.radius))
+        continue;
       depth_->set("uModel", item.model);
       glBindVertexArray(item.mesh->vao);
       glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -445,7 +450,9 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   Frustum frustum(f.viewProj);
   std::vector<const DrawItem*> list;
   for (auto& item : f.items)
-    if ((item.color.a < 0.999f) == transparent && frustum.sees(item.centre, item.radius)) list.push_back(&item);
+    if ((item.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
+        frustum.sees(item.centre, item.radius))
+      list.push_back(&item);
   if (list.empty()) return;
   // Far to near for blending; near to far otherwise, so hidden fragments fail the depth test early.
   if (transparent)

@@ -11,13 +11,10 @@ namespace desktop::shaders {
   "uniform vec3 uSkyGround;\n"                                                                       \
   "uniform vec3 uSunDirection;\n"                                                                    \
   "uniform vec3 uSunColor;\n"                                                                        \
-  "vec3 skyColor(vec3 d, float withSun, float ground) {\n"                                           \
+  "vec3 skyGradient(vec3 d, float ground) {\n"                                                       \
   "  float t = clamp(d.y, -1.0, 1.0);\n"                                                             \
-  "  vec3 c = t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(t, 0.55))\n"                               \
-  "                    : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"         \
-  "  float s = max(dot(d, uSunDirection), 0.0);\n"                                                   \
-  "  c += uSunColor * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.22) * withSun;\n"                       \
-  "  return c;\n"                                                                                    \
+  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                                      \
+  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"          \
   "}\n"
 
 inline const char* kLitVertex = R"(#version 330 core
@@ -31,8 +28,9 @@ uniform mat4 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vSurface;
+// Colour and surface are the same all over a face, so they are not interpolated.
+flat out vec4 vColor;
+flat out vec3 vSurface;
 flat out int vPattern;
 out vec2 vUv;
 void main() {
@@ -50,8 +48,8 @@ void main() {
 inline const char* kLitFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vSurface;
+flat in vec4 vColor;
+flat in vec3 vSurface;
 flat in int vPattern;
 in vec2 vUv;
 out vec4 oColor;
@@ -93,7 +91,12 @@ float lightVisible(vec3 n) {
   return texture(uShadowMap, vec4(q.xy, float(c), q.z - 0.0015));
 }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A cheap hash of a window's cell: arithmetic only, since a sine per pixel costs a software renderer dearly.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 
 // Window rows and shop fronts drawn from the wall's own coordinates (metres along and up), so that no
 // texture has to be stored or sampled.
@@ -146,12 +149,15 @@ void main() {
     color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * highlight);
   }
   // The sky seen in the surface: strong at grazing angles (fresnel), and tinted by the paint when metallic.
-  float ndv = max(dot(n, v), 0.0);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
   float gloss = smoothness * smoothness;
-  vec3 env = max(skyColor(reflect(-v, n), 0.4, 1.0), vec3(uEnvFloor));
-  color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
-  color += env * base * metallic * gloss * 0.35;
+  if (gloss > 0.5) {
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    float fresnel = 0.04 + 0.96 * k2 * k2 * k;
+    vec3 env = max(skyGradient(reflect(-v, n), 1.0), vec3(uEnvFloor));
+    color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
+    color += env * base * metallic * gloss * 0.35;
+  }
   // Lamps and windows shine by themselves: faintly by day, fully at night.
   color += glow * (0.15 + uNight);
   for (int i = 0; i < uProjectors; ++i) {
@@ -172,17 +178,25 @@ uniform vec3 uUp;
 uniform vec3 uForward;
 out vec3 vDirection;
 void main() {
-  // One triangle that covers the screen.
+  // One triangle that covers the screen, at the far plane: drawn after the world, it fills only what the
+  // world left empty.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vDirection = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline const char* kSkyFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
 in vec3 vDirection;
 out vec4 oColor;
-void main() { oColor = vec4(skyColor(normalize(vDirection), 1.0, 0.0), 1.0); }
+void main() {
+  vec3 d = normalize(vDirection);
+  float s = max(dot(d, uSunDirection), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s12 = s8 * s4;
+  // A sun disc with a soft halo.
+  vec3 sun = uSunColor * (smoothstep(0.9994, 0.9997, s) * 4.0 + s12 * 0.22);
+  oColor = vec4(skyGradient(d, 0.0) + sun, 1.0);
+}
 )";
 
 inline const char* kDepthVertex = R"(#version 330 core
