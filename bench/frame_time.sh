@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame time of the garage menu ("MainMenu") and of the demo scene in a 1280x720 window, beside an empty window
 # measured in the same run, all on a private Xvfb server with Mesa's software renderer. Prints the
-# --frame-stats lines and the ratios of medians (goal: the menu costs at most twice the empty window).
+# --frame-stats lines and the ratios of medians. Goal: the menu's median costs at most twice the empty
+# window's; the script exits 1 when it does not (the demo's ratio is shown for comparison only).
 # Usage: bench/frame_time.sh [BUILD_DIR] [FRAMES]   (default: build, 600 frames)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,12 +35,7 @@ empty="$(run --content-dir "$tmp/content" --scene Empty)"
 demo="$(run --demo)"
 
 # The menu comes through a real first start; its first frames (the start-up screen) are counted too.
-mkdir -p "$tmp/data/cloud"
-for pair in builtInDataURL:builtInDataBundle sceneBundleURL:sceneBundle shadersBundleURL:shadersBundlePath \
-  vehiclesBundleURL:vehiclesBundlePath; do
-  "$build/tools/admin/citydrive-admin" --cloud-dir "$tmp/data/cloud" set "${pair%%:*}" \
-    "file://$(cd "$build/bundles" && pwd)/${pair#*:}" >/dev/null
-done
+bash "$root/scripts/ship-settings.sh" "$build" "$tmp/data/cloud"
 printf 'wait scene MainMenu 60\n' >"$tmp/menu.script"
 "$exe" --data-dir "$tmp/data" --script "$tmp/menu.script" >/dev/null 2>&1
 menu="$(run)"
@@ -48,5 +44,7 @@ echo "empty window: $empty"
 echo "demo scene:   $demo"
 echo "garage menu:  $menu"
 median() { sed -E 's/.*median ([0-9.]+) ms.*/\1/' <<<"$1"; }
-awk -v d="$(median "$demo")" -v m="$(median "$menu")" -v e="$(median "$empty")" \
-  'BEGIN { printf "demo / empty (median): %.2f\nmenu / empty (median): %.2f\n", d / e, m / e }'
+awk -v d="$(median "$demo")" -v m="$(median "$menu")" -v e="$(median "$empty")" 'BEGIN {
+  printf "demo / empty (median): %.2f\nmenu / empty (median): %.2f (goal: at most 2)\n", d / e, m / e
+  if (!(e > 0 && m / e <= 2)) { print "frame_time.sh: the menu misses its goal" > "/dev/stderr"; exit 1 }
+}'

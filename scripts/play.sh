@@ -2,28 +2,44 @@
 # Builds citydrive and starts the game: a window when a display is present, headless otherwise.
 # Usage: scripts/play.sh [citydrive options...]   (see: scripts/play.sh --help)
 #
-# The build packs the four content bundles into build-play/bundles. Before the game starts, their file://
-# addresses are written into the root settings of the embedded cloud database that this run uses, so that the
-# start-up screen downloads them (with its progress bar) on a first start and finds them current later on.
+# The build goes into build-play (Release). Before the game starts, scripts/ship-settings.sh writes the
+# operator settings this build ships with (its bundles' file:// addresses, the website address, the update
+# notice switch) into the embedded cloud database this run uses, so that the start-up screen downloads the
+# bundles (with its progress bar) on a first start and finds them current later on.
+# CITYDRIVE_WERROR=ON makes compiler warnings errors, as CI builds this path.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-play"
-bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF \
-  >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+fail() {
+  echo "play.sh: $1" >&2
+  [ "${2:-1}" != 2 ] || echo "usage: scripts/play.sh [citydrive options...]   (see: scripts/play.sh --help)" >&2
+  exit "${2:-1}"
+}
 
-# The same directories citydrive will use: --data-dir and --cloud-dir as given, else its defaults.
+# The directories citydrive will use: --data-dir and --cloud-dir as given, else its defaults. They are checked
+# here, before anything is installed, built or written.
 data_dir=""
 cloud_dir=""
 help=false
 args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
-  case "${args[i]}" in
-    --data-dir) data_dir="${args[i + 1]:-}" ;;
-    --cloud-dir) cloud_dir="${args[i + 1]:-}" ;;
-    --help | -h) help=true ;;
+  a="${args[i]}"
+  case "$a" in
+    --data-dir | --cloud-dir)
+      v="${args[i + 1]:-}"
+      case "$v" in "" | -*) fail "$a needs a directory" 2 ;; esac
+      i=$((i + 1))
+      ;;
+    --data-dir=* | --cloud-dir=*)
+      v="${a#*=}"
+      a="${a%%=*}"
+      [ -n "$v" ] || fail "$a needs a directory" 2
+      ;;
+    --help | -h) help=true; continue ;;
+    *) continue ;;
   esac
+  [ ! -e "$v" ] || [ -d "$v" ] || fail "$a: $v is not a directory" 2
+  if [ "$a" = --data-dir ]; then data_dir="$v"; else cloud_dir="$v"; fi
 done
 if [ -z "$data_dir" ]; then
   if [ -n "${XDG_DATA_HOME:-}" ]; then
@@ -36,31 +52,17 @@ if [ -z "$data_dir" ]; then
 fi
 [ -n "$cloud_dir" ] || cloud_dir="$data_dir/cloud"
 
-# A file:// address for an absolute path, with every byte outside the unreserved set percent-encoded.
-file_url() {
-  local path="$1" out="" c i
-  local LC_ALL=C
-  for ((i = 0; i < ${#path}; i++)); do
-    c="${path:i:1}"
-    case "$c" in
-      [A-Za-z0-9/._~-]) out+="$c" ;;
-      *) out+="$(printf '%%%02X' "'$c")" ;;
-    esac
-  done
-  printf 'file://%s' "$out"
-}
+# Building talks on stderr, so that stdout carries only what the game prints (its --help, a script's lines).
+bash "$root/scripts/deps.sh" >&2
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF \
+  -DCITYDRIVE_WERROR="${CITYDRIVE_WERROR:-OFF}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >&2
 
-if ! $help; then
-  mkdir -p "$cloud_dir"
-  bundles="$(cd "$build/bundles" && pwd)"
-  admin="$build/tools/admin/citydrive-admin"
-  for pair in builtInDataURL:builtInDataBundle sceneBundleURL:sceneBundle shadersBundleURL:shadersBundlePath \
-    vehiclesBundleURL:vehiclesBundlePath; do
-    # The game treats a bundle's address as its version: the digest in the fragment changes it whenever the
-    # build changed the bundle, so that the next start downloads the new one.
-    file="$bundles/${pair#*:}"
-    digest="$(sha256sum "$file" | cut -c1-16)"
-    "$admin" --cloud-dir "$cloud_dir" set "${pair%%:*}" "$(file_url "$file")#$digest" >/dev/null
-  done
+# citydrive checks the whole command line, --help or not, before the settings are written.
+"$build/citydrive" --help "$@" >/dev/null || exit $?
+if $help; then
+  echo "usage: scripts/play.sh [options]   builds the game into build-play and starts it with these options:"
+else
+  bash "$root/scripts/ship-settings.sh" "$build" "$cloud_dir"
 fi
 exec "$build/citydrive" "$@"

@@ -1,15 +1,18 @@
 #include "app/application.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "game/content/content_host.h"
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"
 #include "services/ads/simulated_ad_network.h"
 #include "services/browser/logging_browser.h"
 #include "services/bundles/bundle_registry.h"
+#include "services/catalogue/remote_content_catalogue.h"
 #include "services/database/embedded_tree_database.h"
 #include "services/web/curl_web_client.h"
 
@@ -33,6 +36,7 @@ Application::~Application() {
   database_.reset();
   account_.reset();
   ads_.reset();
+  catalogue_.reset();
   bundles_.reset();
   web_.reset();
   world_.reset();
@@ -52,6 +56,15 @@ void Application::startServices() {
       [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
   bundles_->setOnClosed(
       [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+  services::RemoteContentCatalogue::Settings catalogueSettings;
+  catalogueSettings.cacheDir = (std::filesystem::path(options_.dataDir) / "catalogue").string();
+  if (!options_.contentHost.empty()) {
+    catalogueSettings.hostAddress = game::kContentHost;
+    catalogueSettings.mirrorAddress = options_.contentHost;
+    if (!catalogueSettings.mirrorAddress.ends_with('/')) catalogueSettings.mirrorAddress += '/';
+  }
+  catalogue_ = std::make_unique<services::RemoteContentCatalogue>(w.mainThread(), *web_, *bundles_, w.log(),
+                                                                  std::move(catalogueSettings));
   ads_ = std::make_unique<services::SimulatedAdNetwork>();
 
   services::EmbeddedAccountService::Options accountOptions;
@@ -73,6 +86,7 @@ void Application::startServices() {
   w.provide<services::TreeDatabase>(database_.get());
   w.provide<services::WebClient>(web_.get());
   w.provide<services::BundleRegistry>(bundles_.get());
+  w.provide<services::ContentCatalogue>(catalogue_.get());
   w.provide<services::AdService>(ads_.get());
   // The window front end has no browser of its own yet either; both show the address in the log.
   browser_ = std::make_unique<services::LoggingBrowser>(w.log());
@@ -80,6 +94,11 @@ void Application::startServices() {
 }
 
 std::unique_ptr<Application> Application::create(const Options& options, std::string& error) {
+  std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+  if (std::error_code ec; !options.contentDir.empty() && !std::filesystem::is_directory(content, ec)) {
+    error = "the content folder '" + content + "' does not exist";
+    return nullptr;
+  }
   for (const std::string& dir : {options.dataDir, options.cloudDir}) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -98,12 +117,25 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   cfg.prefsFile = (std::filesystem::path(options.dataDir) / "prefs").string();
   cfg.dataDir = options.dataDir;
   a->world_ = std::make_unique<engine::World>(*a->registry_, cfg);
-  a->world_->log().setConsoleEcho(true);
-  std::string content = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+  // The world has loaded the preferences before the console was listening: what that said is shown now.
+  engine::Log& log = a->world_->log();
+  for (const engine::LogLine& line : log.lines()) {
+    std::fprintf(stderr, "[%s] %s\n", engine::logLevelName(line.level), line.text.c_str());
+    if (line.level == engine::LogLevel::Error && line.text.starts_with("Preferences file '") &&
+        line.text.ends_with("starting with empty preferences"))
+      a->startedEmptyAfterDamage_ = true;
+  }
+  log.setConsoleEcho(true);
   a->world_->assets().addSource(std::make_shared<engine::DirectorySource>(content));
   a->world_->assets().addSource(demoContent());
   a->startServices();
   return a;
+}
+
+bool Application::quit() {
+  // Whoever asked to quit, the store is written here, so that the exit code can say whether the progress
+  // reached the disk. The frame loops have ended, so nothing needs the quit request any more.
+  return world_->prefs().flush();
 }
 
 bool Application::openFirstScene() {

@@ -15,6 +15,7 @@ class SimulatedAdNetwork;
 class Browser;
 class TreeDatabase;
 class BundleRegistry;
+class ContentCatalogue;
 class WebClient;
 }  // namespace services
 
@@ -22,7 +23,8 @@ namespace app {
 
 class Application {
  public:
-  // Fails (nullptr, with the reason in `error`) when the data directory cannot be made.
+  // Fails (nullptr, with the reason in `error`) when the data directory cannot be made or the content folder
+  // named on the command line does not exist.
   static std::unique_ptr<Application> create(const Options& options, std::string& error);
   ~Application();
 
@@ -32,6 +34,11 @@ class Application {
   const Options& options() const { return options_; }
   // Opens the first scene: the demo, the one named on the command line, or the start-up screen.
   bool openFirstScene();
+  // True when the preferences file and its previous copy were both damaged, so the game starts empty.
+  bool startedEmptyAfterDamage() const { return startedEmptyAfterDamage_; }
+  // Ends the run as a normal quit does and saves the preferences; false (an error line says why) when they
+  // could not be saved.
+  bool quit();
 
  private:
   explicit Application(Options options);
@@ -39,10 +46,12 @@ class Application {
   void startServices();
 
   Options options_;
+  bool startedEmptyAfterDamage_ = false;
   std::unique_ptr<engine::ClassRegistry> registry_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<services::WebClient> web_;
   std::unique_ptr<services::BundleRegistry> bundles_;
+  std::unique_ptr<services::ContentCatalogue> catalogue_;
   std::unique_ptr<services::AdService> ads_;
   std::unique_ptr<services::AccountService> account_;
   std::unique_ptr<services::TreeDatabase> database_;

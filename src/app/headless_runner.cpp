@@ -4,7 +4,7 @@
 #include <iostream>
 #include <thread>
 
-#include "engine/prefs.h"
+#include "app/quit_signals.h"
 
 namespace app {
 
@@ -30,7 +30,13 @@ int runHeadless(Application& app) {
   const Options& o = app.options();
   int code = 0;
   if (!o.script.empty()) {
-    code = runScript(app, {});
+    // A quit signal ends the script after its current line, as its own "quit" would.
+    ScriptHooks hooks;
+    hooks.frame = [&world](float delta) {
+      world.step(delta);
+      if (QuitSignals::received()) world.requestQuit();
+    };
+    code = runScript(app, hooks);
   } else {
     int frames = o.frames > 0 ? o.frames : o.frameStats;
     if (frames == 0) {
@@ -41,7 +47,7 @@ int runHeadless(Application& app) {
     auto next = std::chrono::steady_clock::now();
     for (int i = 0; frames < 0 || i < frames; ++i) {
       world.step(o.frameStep);
-      if (world.quitRequested()) break;
+      if (world.quitRequested() || QuitSignals::received()) break;
       if (frames < 0) {
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<float>(o.frameStep));
@@ -49,7 +55,6 @@ int runHeadless(Application& app) {
       }
     }
   }
-  world.requestQuit();
   return code;
 }
 

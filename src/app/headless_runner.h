@@ -9,7 +9,9 @@ namespace app {
 // `hooks`. The exit code: 0 when the script ran to its end, 2 when a line failed (the reason is printed).
 int runScript(Application& app, const ScriptHooks& hooks);
 
-// The process's exit code: 0 after a normal quit, 2 when the script failed.
+// Plays until the game quits, the frames of the options are played, the script ends or a quit signal comes.
+// The process's exit code: 0 after a normal quit, 2 when the script failed. Saving is left to
+// Application::quit.
 int runHeadless(Application& app);
 
 }  // namespace app

@@ -9,6 +9,9 @@ struct Options {
   std::string dataDir;
   std::string cloudDir;
   std::string contentDir;
+  // Stands in for the game's content host when the remote content catalogue fetches; empty fetches from the
+  // host itself.
+  std::string contentHost;
   bool headless = false;
   // Plays a script in the window instead of headless: every frame is drawn and clicks are pointer clicks.
   bool window = false;
@@ -27,8 +30,11 @@ struct Options {
   bool help = false;
 };
 
-// Parses argv; on a bad command line returns nullopt and sets `error`.
+// Parses argv; on a bad command line returns nullopt and sets `error`. The whole line is checked even when it
+// asks for --help, so that a wrapper script can check a command line without starting the game.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+// Why these options need a window (a screenshot, frame statistics), or empty when a headless run can do them.
+std::string needsWindow(const Options& options);
 const char* usage();
 // $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive.
 std::string defaultDataDir();

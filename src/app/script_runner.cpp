@@ -81,7 +81,8 @@ bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   // game time must not run ahead of the clock here, or the wait would give up before that work could finish.
   const auto started = std::chrono::steady_clock::now();
   const std::chrono::duration<double> frameLength(frameStep_);
-  while (!done()) {
+  // A game that quits meanwhile ends the wait, and with it the script.
+  while (!done() && !world_.quitRequested()) {
     if (world_.time().timePrecise() >= end && frames > 0) return false;
     std::this_thread::sleep_until(
         started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength * frames));
@@ -185,6 +186,32 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
              if (t && t->interactable) t->setIsOn(on);
            });
   }
+  if (cmd == "switch") {
+    if (!need(3, "switch PATH on|off")) return false;
+    if (w[2] != "on" && w[2] != "off") {
+      error = "expected on or off, not '" + w[2] + "'";
+      return false;
+    }
+    auto* o = object(w[1]);
+    if (!o) return false;
+    o->setActive(w[2] == "on");
+    step();
+    return true;
+  }
+  if (cmd == "stats") {
+    if (!need(2, "stats N")) return false;
+    auto n = engine::parseInt32(w[1]);
+    if (!n || *n <= 0) {
+      error = "'" + w[1] + "' is not a frame count";
+      return false;
+    }
+    if (!hooks_.measure) {
+      error = "stats needs a window to measure frames in";
+      return false;
+    }
+    out_ << "stats = " << hooks_.measure(*n, frameStep_) << "\n";
+    return true;
+  }
   if (cmd == "press" || cmd == "release" || cmd == "tap") {
     if (!need(2, "press KEY")) return false;
     auto key = engine::keyFromName(w[1]);
@@ -204,8 +231,23 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     }
     return true;
   }
+  if (cmd == "wait" && w.size() > 2 && w[1] == "line") {
+    // The rest of the line, spaces and all, is the text of the log line.
+    const std::string text = line.substr(line.find("line") + 5);
+    auto logged = [this, text] {
+      for (const auto& l : world_.log().lines())
+        if (l.text == text) return true;
+      return false;
+    };
+    if (!stepUntil(logged, 30)) {
+      error = "gave up waiting for the line '" + text + "'";
+      return false;
+    }
+    return true;
+  }
   if (cmd == "wait") {
-    if (!need(3, "wait scene NAME | wait active PATH")) return false;
+    if (!need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"))
+      return false;
     float limit = 30;
     if (w.size() > 3 && !number(w[3], limit)) return false;
     std::function<bool()> done;
@@ -217,6 +259,13 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       done = [this, path] {
         auto* o = world_.findByPath(path);
         return o && o->activeInHierarchy();
+      };
+    } else if (w[1] == "interactable") {
+      std::string path = w[2];
+      done = [this, path] {
+        auto* o = world_.findByPath(path);
+        auto* b = o ? o->component<engine::Button>() : nullptr;
+        return b && b->interactable;
       };
     } else {
       error = "wait what: '" + w[1] + "'";

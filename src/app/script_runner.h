@@ -4,9 +4,14 @@
 //   click PATH                            click the button at PATH (then one frame)
 //   type PATH TEXT                        type TEXT into the input field at PATH (then one frame)
 //   slider PATH VALUE | toggle PATH on|off
+//   switch PATH on|off                    switches the object at PATH on or off (then one frame)
+//   stats N                               plays N frames and prints "stats = " and their frame times
+//                                         (in a window only)
 //   press KEY | release KEY | tap KEY     keys by name (LeftArrow, Return, R, ...); tap holds one frame
 //   wait scene NAME [SECONDS]             step until NAME is the active scene (default 30 s of game time)
 //   wait active PATH [SECONDS]            step until the object at PATH is active in the hierarchy
+//   wait interactable PATH [SECONDS]      step until the button at PATH is interactable
+//   wait line TEXT                        step until the log has the line TEXT (up to 30 s of game time)
 //                                         (waits keep game time from running ahead of the clock)
 //   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
 //   print label PATH | print active PATH | print scene
@@ -28,6 +33,8 @@ struct ScriptHooks {
   std::function<void(float delta)> frame;
   // False, with the reason in `error`, when the click cannot be made.
   std::function<bool(const engine::Button& button, float delta, std::string& error)> click;
+  // Plays `frames` frames and answers the summary of their frame times; empty where nothing can be measured.
+  std::function<std::string(int frames, float delta)> measure;
 };
 
 class ScriptRunner {

@@ -90,10 +90,11 @@ void ringX(MeshBuilder& m, Vec3 centre, float inner, float outer, int segments, 
   }
 }
 
-// A tyre with a five-spoke rim on both faces, its axle along X through the origin.
+// A tyre with a five-spoke rim on both faces, its axle along X through the origin. Kept to a few hundred
+// triangles: four wheels a car, in every shadow slice.
 engine::Mesh wheelMesh(const std::string& name, float radius, float width, bool bike) {
   MeshBuilder m;
-  const int segments = 18;
+  const int segments = 14;
   m.cylinderX({}, radius, width, segments, kBlack, kRubber, false);
   float rim = radius * (bike ? 0.72f : 0.66f);
   for (float side : {-1.0f, 1.0f}) {
@@ -101,12 +102,14 @@ engine::Mesh wheelMesh(const std::string& name, float radius, float width, bool 
     ringX(m, face, rim, radius, segments, kBlack, kRubber);
     m.discX(face - Vec3{side * 0.002f, 0, 0}, rim, segments, rgba(0.12f, 0.12f, 0.13f), kPlastic);
     ringX(m, face, rim * 0.86f, rim, segments, kChrome, kMetal);
-    m.discX(face + Vec3{side * 0.002f, 0, 0}, rim * 0.22f, 10, kChrome, kMetal);
+    m.discX(face + Vec3{side * 0.003f, 0, 0}, rim * 0.22f, 8, kChrome, kMetal);
     int spokes = bike ? 3 : 5;
     for (int k = 0; k < spokes; ++k) {
       float a = 2 * engine::kPi * static_cast<float>(k) / static_cast<float>(spokes);
-      Vec3 dir{0, std::sin(a), std::cos(a)};
-      rod(m, face + dir * (rim * 0.15f), face + dir * (rim * 0.9f), 0.012f, rim * 0.22f, kChrome, kMetal);
+      Vec3 dir{0, std::sin(a), std::cos(a)}, across{0, std::cos(a), -std::sin(a)};
+      Vec3 in = face + dir * (rim * 0.15f) + Vec3{side * 0.002f, 0, 0}, out = face + dir * (rim * 0.9f) + Vec3{side * 0.002f, 0, 0};
+      float w = rim * 0.11f;
+      m.quad(in - across * w, in + across * w, out + across * w * 0.7f, out - across * w * 0.7f, kChrome, kMetal);
     }
   }
   return m.take(name);

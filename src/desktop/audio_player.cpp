@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "desktop/stderr_hold.h"
+
 namespace desktop {
 
 AudioPlayer::AudioPlayer(std::string& warning) {
+  StderrHold hold;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warning = std::string("no audio: ") + SDL_GetError();
     return;
@@ -19,7 +22,7 @@ AudioPlayer::AudioPlayer(std::string& warning) {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    warning = std::string("no audio device: ") + SDL_GetError();
+    warning = std::string("no audio device, so the game plays without sound (") + SDL_GetError() + ")";
     return;
   }
   mixer_ = std::make_unique<ToneMixer>(have.freq);

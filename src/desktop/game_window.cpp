@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "desktop/gl.h"
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
 
@@ -15,7 +16,7 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   auto w = std::unique_ptr<GameWindow>(new GameWindow(world));
   // The first click on a window that is not focused yet should still press a button.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (StderrHold hold; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
   }
@@ -66,6 +67,8 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   w->ui_ = std::make_unique<UiRenderer>(w->fonts_);
   w->adRenderer_ = std::make_unique<AdRenderer>(w->fonts_);
   w->ads_ = options.ads;
+  w->notice_ = options.notice;
+  w->noticeSecondsLeft_ = options.notice.empty() ? 0 : 12;
   warning.clear();
   w->audio_ = std::make_unique<AudioPlayer>(warning);
   if (!warning.empty()) world.log().warning(warning);
@@ -139,12 +142,14 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   // ImGui reads the pointer from the same state the game does, so a scripted click and a mouse click are one
   // path. The backend has just set these from the OS; they are replaced before ImGui looks at them.
   ImGuiIO& io = ImGui::GetIO();
+  // Still the last frame's state: a control that the pointer took hold of then keeps it.
+  bool pointerOnUi = ImGui::IsAnyItemActive();
   engine::Vec2 pointer = input_.pointer();
   io.MousePos = ImVec2(pointer.x, pointer.y);
   for (int b = 0; b < 3; ++b) io.MouseDown[b] = input_.buttonDown(b);
   ImGui::NewFrame();
 
-  input_.beginFrame(world_.input());
+  input_.beginFrame(world_.input(), pointerOnUi);
   world_.step(delta);
   audio_->update(world_);
 
@@ -155,6 +160,7 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   // A full-screen advert covers the game: nothing underneath takes the pointer while it shows.
   ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);
   if (adRenderer_->draw(ads, io.DisplaySize) && ads_.closeFullScreen) ads_.closeFullScreen();
+  drawNotice(delta, io.DisplaySize);
   ImGui::Render();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
@@ -177,12 +183,31 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   return true;
 }
 
+void GameWindow::drawNotice(float delta, ImVec2 display) {
+  if (noticeSecondsLeft_ <= 0) return;
+  noticeSecondsLeft_ -= delta;
+  // Over everything, adverts included, near the top where no button sits under it for long.
+  const float scale = display.y / 720.0f, pixels = 22 * scale;
+  ImFont* font = fonts_.forSize(pixels);
+  ImVec2 text = font->CalcTextSizeA(pixels, 1e6f, 0, notice_.c_str());
+  ImVec2 at((display.x - text.x) / 2, 80 * scale);
+  ImVec2 pad(16 * scale, 10 * scale);
+  ImDrawList& dl = *ImGui::GetForegroundDrawList();
+  dl.AddRectFilled(ImVec2(at.x - pad.x, at.y - pad.y), ImVec2(at.x + text.x + pad.x, at.y + text.y + pad.y),
+                   IM_COL32(160, 30, 30, 235), 6 * scale);
+  dl.AddText(font, pixels, at, IM_COL32(255, 255, 255, 255), notice_.c_str());
+}
+
 bool GameWindow::click(const engine::Button& button, float delta, std::string& error) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   engine::Rect r;
   if (!UiLayout::windowRect(button, {static_cast<float>(w), static_cast<float>(h)}, r)) {
-    error = "'" + button.object().path() + "' is on no canvas";
+    // Built by appending to a fresh string: GCC 12 at -O3 warns falsely (-Wrestrict) when a short literal is
+    // assigned or prepended to a string (its _M_replace path).
+    std::string why(1, '\'');
+    why.append(button.object().path()).append("' is on no canvas");
+    error = std::move(why);
     return false;
   }
   input_.movePointer({r.x + r.w / 2, r.y + r.h / 2});

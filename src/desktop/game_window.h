@@ -52,6 +52,7 @@ class GameWindow : public WindowControl {
   explicit GameWindow(engine::World& world) : world_(world) {}
   void handleEvents();
   void toggleFullScreen();
+  void drawNotice(float delta, ImVec2 display);
 
   engine::World& world_;
   SDL_Window* window_ = nullptr;
@@ -64,6 +65,8 @@ class GameWindow : public WindowControl {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AdRenderer> adRenderer_;
   AdOverlaySource ads_;
+  std::string notice_;
+  float noticeSecondsLeft_ = 0;
   std::unique_ptr<AudioPlayer> audio_;
   InputMapper input_;
   SDL_GameController* pad_ = nullptr;

@@ -153,9 +153,9 @@ bool InputMapper::buttonDown(int button) const {
   return held_[i] || pressedSinceFrame_[i];
 }
 
-void InputMapper::beginFrame(engine::Input& input) {
+void InputMapper::beginFrame(engine::Input& input, bool pointerOnUi) {
   input.movePointer(pointer_);
-  if (buttonDown(0)) {
+  if (buttonDown(0) && !pointerOnUi) {
     engine::Touch t;
     t.position = pointer_;
     t.deltaPosition = touching_ ? pointer_ - lastTouch_ : engine::Vec2{};

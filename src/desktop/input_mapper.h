@@ -24,8 +24,10 @@ class InputMapper {
   void movePointer(engine::Vec2 to);
   void setButton(int button, bool down, engine::Input& input);
 
-  // Once per frame, before the world steps: the pointer, the touch and the axes.
-  void beginFrame(engine::Input& input);
+  // Once per frame, before the world steps: the pointer, the touch and the axes. While `pointerOnUi` (a
+  // button or slider is being held) the left button works that control and touches nothing else: holding an
+  // on-screen pedal or steering wheel must not also turn the camera.
+  void beginFrame(engine::Input& input, bool pointerOnUi = false);
 
   engine::Vec2 pointer() const { return pointer_; }
   // Held now, or pressed and released again since the last frame, so that a quick click is not lost.

@@ -45,6 +45,19 @@ void post(engine::World& world, T& target, F fn) {
   });
 }
 
+void ring(ImDrawList& dl, const engine::Rect& r, float originDegrees, float fill, ImU32 color) {
+  ImVec2 centre(r.x + r.w / 2, r.y + r.h / 2);
+  float outer = std::min(r.w, r.h) / 2;
+  // A gauge's band: wide enough to read at a glance, narrow enough to leave room for the text inside.
+  float width = outer * 0.2f;
+  // Screen angles run clockwise from the x axis; the origin is given clockwise from the top.
+  float from = (originDegrees - 90) * engine::kDegToRad;
+  float to = from + fill * 2 * engine::kPi;
+  int segments = std::max(2, static_cast<int>(std::ceil(fill * 96)));
+  dl.PathArcTo(centre, outer - width / 2, from, to, segments);
+  dl.PathStroke(color, ImDrawFlags_None, width);
+}
+
 const Color kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const Color kAccent{0.25f, 0.6f, 0.95f, 1};
 const Color kHandle{0.95f, 0.95f, 0.97f, 1};
@@ -145,7 +158,9 @@ void UiRenderer::image(const engine::Image& i, const PlacedElement& p, ImDrawLis
   if (i.sprite)
     c = {c.r * i.sprite->color.r, c.g * i.sprite->color.g, c.b * i.sprite->color.b, c.a * i.sprite->color.a};
   float fill = engine::clamp01(i.fillAmount);
-  if (fill > 0) {
+  if (fill > 0 && i.fillMethod == "radial") {
+    ring(dl, p.rect, i.fillOrigin, fill, rgba(c));
+  } else if (fill > 0) {
     ImVec2 max = maxOf(p.rect);
     max.x = p.rect.x + p.rect.w * fill;
     dl.AddRectFilled(minOf(p.rect), max, rgba(c));
@@ -181,6 +196,11 @@ void UiRenderer::button(engine::World& world, engine::Button& b, const PlacedEle
     dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba(c), rounding);
   }
   if (clicked && b.interactable) post(world, b, [](engine::Button& x) { x.click(); });
+  if (held && b.interactable) {
+    ImVec2 m = ImGui::GetIO().MousePos;
+    engine::Vec2 at{(m.x - p.rect.x) / p.rect.w, (m.y - p.rect.y) / p.rect.h};
+    post(world, b, [at](engine::Button& x) { x.hold(at); });
+  }
 }
 
 void UiRenderer::slider(engine::World& world, engine::Slider& s, const PlacedElement& p, ImDrawList& dl,

@@ -9,6 +9,7 @@
 #include "desktop/frame_stats.h"
 #include "desktop/game_window.h"
 #include "desktop/png_writer.h"
+#include "desktop/stderr_hold.h"
 
 namespace desktop {
 
@@ -109,7 +110,7 @@ int play(engine::World& world, const WindowOptions& o) {
       if (!writeScreenshot(o.screenshot, shot)) return 1;
       kept = true;
     }
-    if (world.quitRequested()) break;
+    if (world.quitRequested() || (o.stopRequested && o.stopRequested())) break;
     // The engine clamps a long frame, so a stall never makes the game run faster afterwards.
     delta = std::chrono::duration<float>(end - previous).count();
     previous = end;
@@ -125,9 +126,19 @@ int play(engine::World& world, const WindowOptions& o) {
 }  // namespace
 
 bool displayAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0;
+  // Without a display SDL falls back to drivers that draw into no window at all; a run that only gets those
+  // is headless, unless they were asked for.
+  auto real = [] {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    bool standIn = SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    return !standIn || (wanted && SDL_strcasecmp(wanted, driver) == 0);
+  };
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_GetNumVideoDisplays() > 0 && real();
   SdlScope scope;
-  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() > 0;
+  StderrHold hold;
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() > 0 && real();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

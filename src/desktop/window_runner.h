@@ -56,9 +56,14 @@ struct WindowOptions {
   // Runs instead of the real-time loop; its result is the exit code.
   std::function<int(WindowControl&)> driver;
   AdOverlaySource ads;
+  // Asked once a frame; true ends the real-time loop as if the window had been closed.
+  std::function<bool()> stopRequested;
+  // A line shown over the game for its first seconds, for news the player must not miss; empty for none.
+  std::string notice;
 };
 
-// True when SDL can open a video display (for X11: DISPLAY is set and the server answers).
+// True when SDL can open a real video display (for X11: DISPLAY is set and the server answers). SDL's own
+// offscreen and dummy drivers count only when SDL_VIDEODRIVER asks for them by name.
 bool displayAvailable();
 
 // Runs until the window closes, the game quits or the options' frames are played. Returns the process's exit

@@ -147,6 +147,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   if (!r->depth_) return nullptr;
   r->line_ = GlProgram::build("line", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!r->line_) return nullptr;
+  r->particles_ = ParticleRenderer::create(error);
+  if (!r->particles_) return nullptr;
 
   const engine::MeshKind kinds[] = {engine::MeshKind::Box, engine::MeshKind::Cylinder,
                                     engine::MeshKind::Sphere, engine::MeshKind::Plane,
@@ -363,6 +365,7 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     drawMeshes(f, false);
     drawSky(f, view);
     drawLines(f);
+    particles_->draw(world, f.viewProj);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

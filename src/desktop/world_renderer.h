@@ -12,6 +12,7 @@
 
 #include "desktop/gl.h"
 #include "desktop/gl_program.h"
+#include "desktop/particle_renderer.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ class WorldRenderer {
   void drawLines(Frame& f);
 
   std::unique_ptr<GlProgram> lit_, sky_, depth_, line_;
+  std::unique_ptr<ParticleRenderer> particles_;
   std::array<WorldRendererMesh, 5> meshes_{};
   std::map<std::string, Generated, std::less<>> generated_;
   GLuint lineVao_ = 0, lineVbo_ = 0, skyVao_ = 0;

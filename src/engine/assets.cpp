@@ -163,7 +163,8 @@ std::shared_ptr<const Template> AssetDatabase::findTemplate(std::string_view nam
   auto t = std::make_shared<Template>();
   t->name = std::string(name);
   t->file = file;
-  t->root = (*j)["root"];
+  // Moved, not copied: a copy of a JSON tree recurses as deep as the file nests.
+  t->root = std::move((*j)["root"]);
   templates_[t->name] = t;
   return t;
 }

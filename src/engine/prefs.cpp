@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -22,6 +23,8 @@ constexpr std::string_view kCountTag = "count ";
 constexpr std::string_view kChecksumTag = "crc32 ";
 constexpr uint64_t kFormat = 1;
 constexpr size_t kTrailerSize = kChecksumTag.size() + 8 + 1;
+// Temporary names are "<file>.tmp-" and six random characters.
+constexpr const char* kTemporaryInfix = ".tmp-";
 
 constexpr std::array<uint32_t, 256> makeCrcTable() {
   std::array<uint32_t, 256> table{};
@@ -258,6 +261,8 @@ bool Prefs::load() {
   }
   values_.clear();
   fileIsGood_ = false;
+  newerFormats_.clear();
+  removeStaleTemporaries();
   const std::string mainPath = file_.string();
   const std::string copyPath = mainPath + ".bak";
 
@@ -270,10 +275,12 @@ bool Prefs::load() {
     FileContent content = readWholeFile(path);
     if (!content.bytes) return Attempt{content.missing, std::nullopt, content.problem};
     Parsed<Map> parsed = parse<Map, Value>(*content.bytes);
-    if (parsed.newerFormat)
+    if (parsed.newerFormat) {
       log_.error("Preferences file '" + path + "' has format " + std::to_string(*parsed.newerFormat) +
                  ", newer than the format " + std::to_string(kFormat) +
                  " this game reads; it is left unread");
+      newerFormats_.emplace_back(path, *parsed.newerFormat);
+    }
     return Attempt{false, std::move(parsed.values), parsed.problem};
   };
 
@@ -281,6 +288,11 @@ bool Prefs::load() {
   if (main.values) {
     values_ = std::move(*main.values);
     fileIsGood_ = true;
+    // The next flushes rotate the copy away, so a copy that a newer build wrote must be noticed too.
+    if (FileContent copy = readWholeFile(copyPath); copy.bytes) {
+      if (auto newer = parse<Map, Value>(*copy.bytes).newerFormat)
+        newerFormats_.emplace_back(copyPath, *newer);
+    }
     return true;
   }
   Attempt copy = attempt(copyPath);
@@ -370,10 +382,13 @@ void Prefs::discardUnsaved() {
 }
 
 std::string Prefs::writeFile(const std::string& bytes) {
+  if (std::string problem = keepNewerFormatsAside(); !problem.empty()) return problem;
   const std::string target = file_.string();
-  const std::string temp = target + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return systemError("creating '" + temp + "'");
+  // A name of this flush's own (created 0600): whatever another run left under a fixed name cannot block
+  // saving.
+  std::string temp = target + kTemporaryInfix + "XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return systemError("creating a temporary file beside '" + target + "'");
   std::string problem;
   if (!writeAll(fd, bytes)) {
     problem = systemError("writing '" + temp + "'");
@@ -386,7 +401,10 @@ std::string Prefs::writeFile(const std::string& bytes) {
     return problem;
   }
 
-  if (fileIsGood_) keepPreviousCopy();
+  if (fileIsGood_) {
+    if (std::string why = keepPreviousCopy(); !why.empty())
+      log_.warning("The previous copy of the preferences could not be kept: " + why);
+  }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     problem = systemError("replacing '" + target + "'");
     ::unlink(temp.c_str());
@@ -405,18 +423,63 @@ std::string Prefs::writeFile(const std::string& bytes) {
   return problem;
 }
 
-void Prefs::keepPreviousCopy() {
+std::string Prefs::keepPreviousCopy() {
   const std::string target = file_.string();
   const std::string copy = target + ".bak";
-  const std::string staged = copy + ".tmp";
   // A second name for the current file, moved over the old copy in one step, so that at every moment both the
   // file and its copy are whole.
+  std::string staged = copy + kTemporaryInfix + "XXXXXX";
+  int fd = ::mkostemp(staged.data(), O_CLOEXEC);
+  if (fd < 0) return systemError("creating a temporary name beside '" + copy + "'");
+  ::close(fd);
   ::unlink(staged.c_str());
   if (::link(target.c_str(), staged.c_str()) == 0) {
-    if (::rename(staged.c_str(), copy.c_str()) != 0) ::unlink(staged.c_str());
-  } else if (errno != ENOENT) {
-    // No hard links here: move the file aside instead; until the new one is renamed in, load takes the copy.
-    ::rename(target.c_str(), copy.c_str());
+    if (::rename(staged.c_str(), copy.c_str()) == 0) return "";
+    std::string problem = systemError("replacing '" + copy + "'");
+    ::unlink(staged.c_str());
+    return problem;
+  }
+  if (errno == ENOENT) return "";
+  // No hard links here: move the file aside instead; until the new one is renamed in, load takes the copy.
+  if (::rename(target.c_str(), copy.c_str()) != 0) return systemError("replacing '" + copy + "'");
+  return "";
+}
+
+std::string Prefs::keepNewerFormatsAside() {
+  while (!newerFormats_.empty()) {
+    const auto& [path, format] = newerFormats_.back();
+    std::string aside = path + ".format" + std::to_string(format);
+    std::error_code ec;
+    for (int n = 2;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+      aside = path + ".format" + std::to_string(format) + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+      return systemError("keeping the newer file '" + path + "' aside");
+    log_.warning("Preferences file '" + path + "' has format " + std::to_string(format) +
+                 ", which a newer version of the game wrote; it is kept as '" + aside +
+                 "' and this game saves beside it");
+    newerFormats_.pop_back();
+  }
+  return "";
+}
+
+void Prefs::removeStaleTemporaries() const {
+  // Left by a run that was killed during a flush; a name of this pattern is never anything else.
+  std::error_code ec;
+  std::filesystem::path dir = file_.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string base = file_.filename().string();
+  const std::string prefixes[] = {base + kTemporaryInfix, base + ".bak" + kTemporaryInfix};
+  // The fixed names that earlier builds used.
+  const std::string older[] = {base + ".tmp", base + ".bak.tmp"};
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    bool stale = std::find(std::begin(older), std::end(older), name) != std::end(older);
+    for (const std::string& prefix : prefixes)
+      stale = stale || (name.size() == prefix.size() + 6 && name.starts_with(prefix));
+    std::error_code typeError;
+    if (stale && it->is_regular_file(typeError)) ::unlink(it->path().c_str());
   }
 }
 

@@ -3,9 +3,11 @@
 // file on flush. A read names its type; a key that is absent or holds another type yields the caller's
 // default.
 //
-// The file is replaced atomically (temporary file, sync, rename, sync of the directory), and the copy it
-// replaces stays beside it as "<file>.bak" so that a damaged file still loads the generation before it. The
-// file carries a format number and a CRC-32, so damage is detected rather than misread:
+// The file is replaced atomically (a temporary file of its own name per flush, sync, rename, sync of the
+// directory), and the copy it replaces stays beside it as "<file>.bak" so that a damaged file still loads the
+// generation before it. A file of a newer format than this game reads belongs to a newer build: before the
+// first write it is kept aside as "<its name>.format<N>", never overwritten. The file carries a format number
+// and a CRC-32, so damage is detected rather than misread:
 //
 //   citydrive-prefs
 //   format 1
@@ -22,7 +24,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -68,7 +72,11 @@ class Prefs {
   void write(std::string_view key, Value value);
   // Empty on success, else what failed.
   std::string writeFile(const std::string& bytes);
-  void keepPreviousCopy();
+  // Empty on success, else why the copy could not be kept.
+  std::string keepPreviousCopy();
+  // Empty on success, else why a newer-format file could not be moved out of the way.
+  std::string keepNewerFormatsAside();
+  void removeStaleTemporaries() const;
 
   Log& log_;
   std::filesystem::path file_;
@@ -76,6 +84,8 @@ class Prefs {
   Map flushed_;  // the memory-only store's last flush
   // Whether the file on disk is known to be whole, and so worth keeping as the previous copy.
   bool fileIsGood_ = false;
+  // Files that load found in a newer format, with that format, still to be moved aside before a write.
+  std::vector<std::pair<std::string, uint64_t>> newerFormats_;
 };
 
 }  // namespace engine

@@ -95,8 +95,15 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
       .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
+void Animator::play(const std::string& name) {
+  if (name == state) return;
+  state = name;
+  for (size_t i = 0; i < shows.size(); ++i)
+    if (SceneObject* pose = shows[i].get()) pose->setActive(i < states.size() && states[i] == name);
+}
+
 void Animator::reflect(ClassBuilder<Animator>& c) {
-  c.field("state", &Animator::state);
+  c.field("state", &Animator::state).field("states", &Animator::states).field("shows", &Animator::shows);
 }
 
 }  // namespace engine

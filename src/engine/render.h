@@ -128,11 +128,15 @@ class AudioSource : public Component {
   uint64_t plays_ = 0;
 };
 
-// Named animation states; the game only switches them.
+// Named animation states; the game only switches them. A state may show a pose object: in `states[i]` the
+// object `shows[i]` is on and the other listed objects are off (a headlight's beam in its open state).
 class Animator : public Component {
  public:
   std::string state;
-  void play(const std::string& name) { state = name; }
+  std::vector<std::string> states;
+  std::vector<Ref<SceneObject>> shows;
+  // Asking for the state it is already in changes nothing.
+  void play(const std::string& name);
   static void reflect(ClassBuilder<Animator>& c);
 };
 

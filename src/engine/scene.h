@@ -18,6 +18,7 @@ class Scene {
     for (auto& r : roots_) out.push_back(r.get());
     return out;
   }
+  // False for a scene added switched off: its objects stay inactive whatever their own flags say.
   bool isOpen() const { return open_; }
 
  private:
@@ -30,7 +31,10 @@ class Scene {
   bool open_ = false;
 };
 
-enum class LoadMode { Replace, Add };
+// Replace: the new scene replaces every open scene. Add: it joins them; the active scene stays.
+// AddSwitchedOff: it joins them held switched off, so that none of its objects is active and none of its
+// hooks runs; its objects can be found by path and copied, and a copy runs as any other object.
+enum class LoadMode { Replace, Add, AddSwitchedOff };
 
 // A scene load or unload under way. Done in the first frame after the request; a load that failed (a bad
 // scene file) is done with ok() false.

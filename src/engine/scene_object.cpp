@@ -19,7 +19,20 @@ SceneObject* SceneObject::childNamed(std::string_view name) const {
 }
 
 std::string SceneObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
+  // Gathered upwards and joined once: a deep object costs one pass, not one copy of the path per level.
+  std::vector<const std::string*> names;
+  size_t length = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string out;
+  out.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) out += '/';
+    out += **it;
+  }
+  return out;
 }
 
 Vec3 SceneObject::position() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/world.h"
+
 namespace engine {
 
 void Canvas::reflect(ClassBuilder<Canvas>& c) {
@@ -25,12 +27,25 @@ void Image::reflect(ClassBuilder<Image>& c) {
   c.inherits<UiElement>()
       .field("color", &Image::color)
       .field("sprite", &Image::sprite)
-      .field("fillAmount", &Image::fillAmount);
+      .field("fillAmount", &Image::fillAmount)
+      .field("fillMethod", &Image::fillMethod)
+      .field("fillOrigin", &Image::fillOrigin);
 }
 
 void Button::click() {
   if (!interactable || !isActiveAndEnabled()) return;
   onClick.fire();
+}
+
+void Button::hold(Vec2 point) {
+  if (!interactable || !isActiveAndEnabled()) return;
+  everHeld_ = true;
+  heldFrame_ = world().time().frameCount();
+  holdPoint_ = {clamp01(point.x), clamp01(point.y)};
+}
+
+bool Button::held() const {
+  return everHeld_ && heldFrame_ == world().time().frameCount() && interactable && isActiveAndEnabled();
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {

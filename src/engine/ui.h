@@ -43,6 +43,10 @@ class Image : public UiElement {
   Color color{1, 1, 1, 1};
   std::shared_ptr<const Sprite> sprite;
   float fillAmount = 1.0f;
+  // "horizontal" fills from the left edge; "radial" fills a ring clockwise from `fillOrigin`, degrees
+  // clockwise from the top, and a fill of 1 closes the ring.
+  std::string fillMethod = "horizontal";
+  float fillOrigin = 0;
   static void reflect(ClassBuilder<Image>& c);
 };
 
@@ -54,7 +58,18 @@ class Button : public UiElement {
 
   // A click from the player: ignored while the button is not interactable or not shown.
   void click();
+  // The player holding the button down, with the pointer's place across it (0..1 from the top left). The
+  // front end reports a hold in every frame it lasts, so a button it stops reporting (let go, hidden, made
+  // not interactable) is no longer held.
+  void hold(Vec2 point);
+  bool held() const;
+  Vec2 holdPoint() const { return holdPoint_; }
   static void reflect(ClassBuilder<Button>& c);
+
+ private:
+  uint64_t heldFrame_ = 0;
+  bool everHeld_ = false;
+  Vec2 holdPoint_;
 };
 
 class Slider : public UiElement {

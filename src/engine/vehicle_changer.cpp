@@ -28,6 +28,16 @@ void VehicleChanger::reflect(ClassBuilder<VehicleChanger>& c) {
       .startOrder(-50);
 }
 
+float DashboardController::digitalSpeedKmh() const {
+  VehicleController* v = vehicle.get();
+  return v ? v->forwardSpeedMps() * 3.6f : 0.0f;
+}
+
+float DashboardController::digitalRpm() const {
+  VehicleController* v = vehicle.get();
+  return v ? v->engineRpm() : 0.0f;
+}
+
 void DashboardController::reflect(ClassBuilder<DashboardController>& c) {
   c.field("vehicle", &DashboardController::vehicle);
 }

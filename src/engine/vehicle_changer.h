@@ -28,6 +28,9 @@ class DashboardController : public Component {
  public:
   Ref<VehicleController> vehicle;
   void setVehicle(VehicleController* v) { vehicle = v; }
+  // Forward speed of the bound vehicle × 3.6 (signed: negative while reversing); 0 without one.
+  float digitalSpeedKmh() const;
+  float digitalRpm() const;
   static void reflect(ClassBuilder<DashboardController>& c);
 };
 

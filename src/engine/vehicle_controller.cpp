@@ -52,6 +52,7 @@ DriveInput VehicleController::readPlayerInput() const {
   DriveInput in;
   in.throttle = std::max(0.0f, pedal(input, "Throttle", Key::W, Key::UpArrow));
   in.brake = std::max(0.0f, pedal(input, "Brake", Key::S, Key::DownArrow));
+  in.handbrake = std::max(0.0f, pedal(input, "Handbrake", Key::Space, Key::Space));
   in.steering = std::clamp(input.axis("Steering"), -1.0f, 1.0f);
   if (in.steering == 0) {
     if (input.key(Key::D) || input.key(Key::RightArrow)) in.steering += 1;
@@ -61,13 +62,14 @@ DriveInput VehicleController::readPlayerInput() const {
 }
 
 void VehicleController::onFixedStep() {
-  drive(inputEnabled ? readPlayerInput() : DriveInput{}, world().time().fixedDeltaTime());
+  drive(inputEnabled ? readPlayerInput() : driveInput_, world().time().fixedDeltaTime());
 }
 
 void VehicleController::drive(const DriveInput& in, float dt) {
   RigidBody* rb = body();
   if (!rb || dt <= 0) return;
   float v = forwardSpeedMps();
+  brakeLights_ = in.brake > 0 || in.handbrake > 0;
   if (in.brake <= 0) brakeHolds_ = false;
   if (in.brake > 0 && v > 0) {
     brakeHolds_ = true;

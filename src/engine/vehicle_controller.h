@@ -22,6 +22,9 @@ struct DriveInput {
   float throttle = 0;
   float brake = 0;
   float steering = 0;
+  float handbrake = 0;
+  // Burns nitrous while above 0 and some is left.
+  float nitrous = 0;
 };
 
 class VehicleController : public Behaviour {
@@ -50,13 +53,21 @@ class VehicleController : public Behaviour {
   // -1 reverse, 0 standing, 1 and up the forward gears.
   int gear() const { return gear_; }
   bool lowBeamOn() const { return lowBeam; }
+  bool brakeLightsOn() const { return brakeLights_; }
+  bool reverseLightsOn() const { return gear_ < 0; }
+  // What is left of the nitrous bottle, 0..1.
+  float nitrousRemaining() const { return nitrous_; }
   TransmissionType transmission() const { return transmission_; }
   void setTransmission(TransmissionType t) { transmission_ = t; }
 
   // The player's input this step: the "Throttle", "Brake" and "Steering" axes, or W/S/A/D and the arrows
   // when an axis reads 0.
   DriveInput readPlayerInput() const;
-  // One step of the model; public so that a test or an AI can drive without the input.
+  // What a driver other than the player asks for; used on every fixed step while inputEnabled is off, until
+  // it is set again.
+  void setDriveInput(const DriveInput& in) { driveInput_ = in; }
+  const DriveInput& driveInput() const { return driveInput_; }
+  // One step of the model; public so that a test can drive without the input.
   void drive(const DriveInput& in, float dt);
 
   void onFixedStep() override;
@@ -67,6 +78,9 @@ class VehicleController : public Behaviour {
   void updatePowertrain(float speed);
 
   TransmissionType transmission_ = TransmissionType::Automatic;
+  DriveInput driveInput_;
+  bool brakeLights_ = false;
+  float nitrous_ = 1;
   float rpm_ = 0;
   int gear_ = 0;
   // Set while a brake that began in forward motion is held: the car then stays stopped instead of reversing.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
+#include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -18,7 +20,8 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
-      physics_(std::make_unique<Physics>(*this)) {
+      physics_(std::make_unique<Physics>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)) {
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();
@@ -388,11 +391,10 @@ void World::purge() {
     std::make_heap(startQueue_.begin(), startQueue_.end(), cmp);
     routines_->dropDead();
     std::erase_if(invocations_, [](auto& inv) { return !inv->life->alive; });
-    for (SceneObject* o : roots) {
-      auto& siblings = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
-      auto it = std::find_if(siblings.begin(), siblings.end(), [o](auto& p) { return p.get() == o; });
-      if (it != siblings.end()) siblings.erase(it);
-    }
+    // One sweep per sibling list: a scene of many roots goes in one pass, not one search per root.
+    std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (SceneObject* o : roots) lists.insert(o->parent_ ? &o->parent_->children_ : &o->scene_->roots_);
+    for (auto* siblings : lists) std::erase_if(*siblings, [](auto& p) { return !p->alive(); });
   }
 }
 

@@ -34,6 +34,7 @@ class RenderSettings;
 class RoutineScheduler;
 class Collider;
 class Physics;
+class Navigation;
 
 struct WorldConfig {
   // The preferences file; empty keeps the store in memory.
@@ -65,6 +66,7 @@ class World {
   RenderSettings& render() { return *render_; }
   AssetDatabase& assets() { return assets_; }
   Physics& physics() { return *physics_; }
+  Navigation& navigation() { return *navigation_; }
   const Files& files() const { return files_; }
 
   // Outside services the game reaches through the world (the account, the database, adverts, downloads). The
@@ -123,6 +125,10 @@ class World {
 
   // Parses a template from text; nullptr and one error line when it is not a valid template.
   std::shared_ptr<const Template> parseTemplate(const std::string& text, const std::string& file);
+  // Builds every template of a source once, as a copy would; false, with one error line naming each template
+  // that does not build, when any fails. Downloaded content is checked so when it opens, so that a bad
+  // template is refused with its bundle instead of failing every copy later.
+  bool checkTemplates(const AssetSource& source);
 
   // Calls by method name (used by Behaviour::invoke and UI bindings).
   void invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating);
@@ -222,6 +228,7 @@ class World {
   std::unique_ptr<RenderSettings> render_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
 
   std::unordered_map<std::type_index, void*> services_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/navigation.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -10,6 +11,9 @@ namespace engine {
 namespace {
 
 constexpr int kSceneFormat = 1;
+// Scene and template files come from downloaded bundles, so how deep a tree goes must not be theirs to
+// decide: building, naming and copying objects all follow the tree. Real scenes stay far below this.
+constexpr int kMaxNesting = 256;
 
 std::string sceneNameOf(std::string_view path) {
   std::string_view p = path;
@@ -39,49 +43,9 @@ class ObjectBuilder {
   ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets)
       : world_(world), classes_(classes), assets_(assets) {}
 
-  std::unique_ptr<SceneObject> build(const nlohmann::json& j, SceneObject* parent, const std::string& where) {
-    if (!j.is_object()) throw LoadError(where + ": expected an object description");
-    auto nameIt = j.find("name");
-    if (nameIt == j.end() || !nameIt->is_string()) throw LoadError(where + ": name: missing or not a text");
-    std::string name = nameIt->get<std::string>();
-    std::string path = parent ? parent->path() + "/" + name : name;
-    auto obj = makeObject(name);
-    obj->parent_ = parent;
-    LoadContext plain{};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& key = it.key();
-      try {
-        if (key == "name" || key == "components" || key == "children") continue;
-        if (key == "tag") {
-          std::string tag;
-          FieldTraits<std::string>::load(tag, it.value(), plain);
-          obj->tag_ = tag;
-        } else if (key == "active") {
-          FieldTraits<bool>::load(obj->activeSelf_, it.value(), plain);
-        } else if (key == "position") {
-          FieldTraits<Vec3>::load(obj->localPosition_, it.value(), plain);
-        } else if (key == "rotation") {
-          Vec3 e;
-          FieldTraits<Vec3>::load(e, it.value(), plain);
-          obj->localRotation_ = Quat::euler(e);
-        } else if (key == "scale") {
-          FieldTraits<Vec3>::load(obj->localScale_, it.value(), plain);
-        } else {
-          throw LoadError("unknown key");
-        }
-      } catch (const LoadError& e) {
-        throw LoadError(path + ": " + key + ": " + e.what());
-      }
-    }
-    if (auto comps = j.find("components"); comps != j.end()) {
-      if (!comps->is_array()) throw LoadError(path + ": components: expected a list");
-      for (auto& cj : *comps) addComponent(*obj, cj, path);
-    }
-    if (auto kids = j.find("children"); kids != j.end()) {
-      if (!kids->is_array()) throw LoadError(path + ": children: expected a list");
-      for (auto& kj : *kids) obj->children_.push_back(build(kj, obj.get(), path));
-    }
-    return obj;
+  // A root object described by j; `where` names the list it sits in for the error line.
+  std::unique_ptr<SceneObject> build(const nlohmann::json& j, const std::string& where) {
+    return build(j, nullptr, where, 1);
   }
 
   void applyFields(const std::vector<SceneObject*>& roots) {
@@ -109,43 +73,96 @@ class ObjectBuilder {
       for (auto it = p.json->begin(); it != p.json->end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
         const FieldInfo* f = info.field(it.key());
-        if (!f) throw LoadError(p.path + ": " + info.name + ": unknown field '" + it.key() + "'");
+        if (!f)
+          throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() +
+                          "'");
         try {
           f->load(*p.component, it.value(), ctx);
         } catch (const LoadError& e) {
-          throw LoadError(p.path + ": " + info.name + "." + it.key() + ": " + e.what());
+          throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
         } catch (const nlohmann::json::exception& e) {
-          throw LoadError(p.path + ": " + info.name + "." + it.key() + ": " + e.what());
+          throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
         }
       }
     }
   }
 
  private:
+  // An object's path is made only for an error line, so that a deep tree costs no path at every level.
+  std::unique_ptr<SceneObject> build(const nlohmann::json& j, SceneObject* parent, const std::string& where,
+                                     int depth) {
+    auto whereHere = [&] { return parent ? parent->path() : where; };
+    if (!j.is_object()) throw LoadError(whereHere() + ": expected an object description");
+    auto nameIt = j.find("name");
+    if (nameIt == j.end() || !nameIt->is_string())
+      throw LoadError(whereHere() + ": name: missing or not a text");
+    if (depth > kMaxNesting)
+      throw LoadError(whereHere() + ": children: objects are nested deeper than " +
+                      std::to_string(kMaxNesting) + " levels");
+    auto obj = makeObject(nameIt->get<std::string>());
+    obj->parent_ = parent;
+    auto path = [&obj] { return obj->path(); };
+    LoadContext plain{};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      try {
+        if (key == "name" || key == "components" || key == "children") continue;
+        if (key == "tag") {
+          std::string tag;
+          FieldTraits<std::string>::load(tag, it.value(), plain);
+          obj->tag_ = tag;
+        } else if (key == "active") {
+          FieldTraits<bool>::load(obj->activeSelf_, it.value(), plain);
+        } else if (key == "position") {
+          FieldTraits<Vec3>::load(obj->localPosition_, it.value(), plain);
+        } else if (key == "rotation") {
+          Vec3 e;
+          FieldTraits<Vec3>::load(e, it.value(), plain);
+          obj->localRotation_ = Quat::euler(e);
+        } else if (key == "scale") {
+          FieldTraits<Vec3>::load(obj->localScale_, it.value(), plain);
+        } else {
+          throw LoadError("unknown key");
+        }
+      } catch (const LoadError& e) {
+        throw LoadError(path() + ": " + key + ": " + e.what());
+      }
+    }
+    if (auto comps = j.find("components"); comps != j.end()) {
+      if (!comps->is_array()) throw LoadError(path() + ": components: expected a list");
+      for (auto& cj : *comps) addComponent(*obj, cj);
+    }
+    if (auto kids = j.find("children"); kids != j.end()) {
+      if (!kids->is_array()) throw LoadError(path() + ": children: expected a list");
+      for (auto& kj : *kids) obj->children_.push_back(build(kj, obj.get(), where, depth + 1));
+    }
+    return obj;
+  }
+
   struct Pending {
     Component* component;
     const nlohmann::json* json;
-    std::string path;
   };
 
   std::unique_ptr<SceneObject> makeObject(std::string name) {
     return std::unique_ptr<SceneObject>(new SceneObject(world_, std::move(name)));
   }
 
-  void addComponent(SceneObject& obj, const nlohmann::json& cj, const std::string& path) {
-    if (!cj.is_object()) throw LoadError(path + ": components: expected a component description");
+  void addComponent(SceneObject& obj, const nlohmann::json& cj) {
+    auto path = [&obj] { return obj.path(); };
+    if (!cj.is_object()) throw LoadError(path() + ": components: expected a component description");
     auto t = cj.find("type");
-    if (t == cj.end() || !t->is_string()) throw LoadError(path + ": components: type: missing");
+    if (t == cj.end() || !t->is_string()) throw LoadError(path() + ": components: type: missing");
     const ClassInfo* info = classes_.find(t->get<std::string>());
-    if (!info) throw LoadError(path + ": unknown component type '" + t->get<std::string>() + "'");
-    if (!info->create) throw LoadError(path + ": '" + info->name + "' cannot be placed on its own");
+    if (!info) throw LoadError(path() + ": unknown component type '" + t->get<std::string>() + "'");
+    if (!info->create) throw LoadError(path() + ": '" + info->name + "' cannot be placed on its own");
     auto c = info->create();
     world_.prepareComponent(*c, obj, *info);
     if (auto en = cj.find("enabled"); en != cj.end()) {
-      if (!en->is_boolean()) throw LoadError(path + ": " + info->name + ".enabled: expected true or false");
+      if (!en->is_boolean()) throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
       c->enabled_ = en->get<bool>();
     }
-    pending_.push_back({c.get(), &cj, path});
+    pending_.push_back({c.get(), &cj});
     obj.components_.push_back(std::move(c));
   }
 
@@ -168,7 +185,7 @@ std::unique_ptr<Scene> World::buildScene(const std::string& name, const std::str
     scene->name_ = name;
     scene->path_ = path;
     ObjectBuilder builder(*this, classes_, assets_);
-    for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, nullptr, "objects"));
+    for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
     builder.applyFields(scene->roots());
     std::vector<SceneObject*> tree;
     for (auto& r : scene->roots_) {
@@ -199,12 +216,12 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
     if (root == doc.end() || !root->is_object()) throw LoadError("root: missing or not an object");
     // Build it once so that a bad template is refused when it is read, not when it is copied.
     ObjectBuilder builder(*this, classes_, assets_);
-    auto obj = builder.build(*root, nullptr, "root");
+    auto obj = builder.build(*root, "root");
     builder.applyFields({obj.get()});
     auto t = std::make_shared<Template>();
     t->name = sceneNameOf(file);
     t->file = file;
-    t->root = *root;
+    t->root = std::move(*root);
     return t;
   } catch (const nlohmann::json::parse_error& e) {
     log_.error(file + ": not valid JSON: " + e.what());
@@ -214,10 +231,20 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
   return nullptr;
 }
 
+bool World::checkTemplates(const AssetSource& source) {
+  bool allBuild = true;
+  for (const std::string& entry : source.entryNames()) {
+    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
+    std::optional<std::string> text = source.read(entry);
+    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+  }
+  return allBuild;
+}
+
 SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation) {
   try {
     ObjectBuilder builder(*this, classes_, assets_);
-    auto obj = builder.build(t.root, nullptr, "root");
+    auto obj = builder.build(t.root, "root");
     builder.applyFields({obj.get()});
     obj->localPosition_ = position;
     obj->localRotation_ = rotation.normalized();
@@ -231,7 +258,7 @@ SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation)
 SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
   try {
     ObjectBuilder builder(*this, classes_, assets_);
-    auto obj = builder.build(t.root, nullptr, "root");
+    auto obj = builder.build(t.root, "root");
     builder.applyFields({obj.get()});
     return adoptCopy(std::move(obj), parent);
   } catch (const std::exception& e) {
@@ -359,6 +386,7 @@ std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
 void World::openScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
   raw->open_ = true;
+  navigation_->invalidate();
   scenes_.push_back(std::move(scene));
   for (size_t i = 0; i < raw->roots_.size(); ++i) {
     SceneObject& r = *raw->roots_[i];
@@ -371,12 +399,13 @@ void World::completeSceneOperations() {
   for (auto& p : pendingLoads_) {
     if (p.atOnce || p.op->isDone() || p.requestedFrame >= frame) continue;
     if (p.mode == LoadMode::Add) {
-      auto scene = std::move(p.scene);
-      openScene(std::move(scene));
+      openScene(std::move(p.scene));
+    } else if (p.mode == LoadMode::AddSwitchedOff) {
+      scenes_.push_back(std::move(p.scene));
     }
     p.op->markDone();
   }
-  std::erase_if(pendingLoads_, [](auto& p) { return p.mode == LoadMode::Add && p.op->isDone(); });
+  std::erase_if(pendingLoads_, [](auto& p) { return p.mode != LoadMode::Replace && p.op->isDone(); });
   for (auto& u : pendingUnloads_) {
     if (u.requestedFrame >= frame) continue;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; });
@@ -386,6 +415,7 @@ void World::completeSceneOperations() {
       if (active_ == it->get()) active_ = nullptr;
       scenes_.erase(
           std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == u.name; }));
+      navigation_->invalidate();
     }
     u.op->markDone();
   }

@@ -152,7 +152,7 @@ TEST(GeneratedContent, EveryVehicleHasItsWheelsAndTheBodyMaterialThePaintScreens
 TEST(GeneratedContent, EveryMapHasRoadUnderItsSpawnPointsAndBaysAndNoBuildingOnARoad) {
   app::ContentGenerators generators(vehicles());
   json maps = expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
-  ASSERT_EQ(maps["scenes"].size(), 3u);
+  ASSERT_GE(maps["scenes"].size(), 3u) << "the day, cloudy and night maps at least";
   for (auto& scene : maps["scenes"]) {
     std::string name = scene.at("name");
     SCOPED_TRACE(name);

@@ -34,51 +34,96 @@ bool nameBuiltBundles(const std::filesystem::path& cloudDir) {
   return true;
 }
 
-ProcessResult runCitydrive(const std::vector<std::string>& args, int timeoutSeconds) {
-  ProcessResult r;
+RunningProcess::RunningProcess(const std::string& program, const std::vector<std::string>& args,
+                               const ProcessEnv& env) {
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
-  pid_t pid = fork();
-  if (pid == 0) {
+  if (pipe(outPipe) != 0) return;
+  if (pipe(errPipe) != 0) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    return;
+  }
+  std::string exe = program.starts_with("/") ? program : std::string(CITYDRIVE_BINARY_DIR) + "/" + program;
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv{exe.data()};
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     close(outPipe[0]);
     close(errPipe[0]);
-    std::string exe = std::string(CITYDRIVE_BINARY_DIR) + "/citydrive";
-    std::vector<char*> argv{exe.data()};
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    for (auto& name : env.unset) unsetenv(name.c_str());
+    for (auto& [name, value] : env.set) setenv(name.c_str(), value.c_str(), 1);
     execv(exe.c_str(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);
   close(errPipe[1]);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  int open = 2;
+  fds_[0] = outPipe[0];
+  fds_[1] = errPipe[0];
+}
+
+RunningProcess::~RunningProcess() {
+  if (pid_ > 0 && !waited_) finish(0);
+  for (int fd : fds_)
+    if (fd >= 0) close(fd);
+}
+
+bool RunningProcess::pump(int ms) {
+  pollfd fds[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
+  if (fds_[0] < 0 && fds_[1] < 0) return false;
+  if (poll(fds, 2, ms) <= 0) return true;
   char buf[4096];
-  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-    if (poll(fds, 2, 200) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      } else {
-        (i == 0 ? r.out : r.err).append(buf, static_cast<size_t>(n));
-      }
+  for (int i = 0; i < 2; ++i) {
+    if (fds_[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+    ssize_t n = read(fds_[i], buf, sizeof buf);
+    if (n <= 0) {
+      close(fds_[i]);
+      fds_[i] = -1;
+    } else {
+      (i == 0 ? result_.out : result_.err).append(buf, static_cast<size_t>(n));
     }
   }
-  if (open > 0) kill(pid, SIGKILL);
+  return fds_[0] >= 0 || fds_[1] >= 0;
+}
+
+bool RunningProcess::waitForOutput(const std::string& text, int timeoutSeconds) {
+  auto seen = [&] {
+    return result_.out.find(text) != std::string::npos || result_.err.find(text) != std::string::npos;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (!seen() && std::chrono::steady_clock::now() < deadline)
+    if (!pump(100)) break;
+  return seen();
+}
+
+void RunningProcess::sendSignal(int sig) {
+  if (pid_ > 0 && !waited_) kill(pid_, sig);
+}
+
+ProcessResult RunningProcess::finish(int timeoutSeconds) {
+  if (pid_ <= 0) return result_;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline && pump(200)) {
+  }
+  if (fds_[0] >= 0 || fds_[1] >= 0) kill(pid_, SIGKILL);
   int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (auto& f : fds)
-    if (f.fd >= 0) close(f.fd);
-  return r;
+  waitpid(pid_, &status, 0);
+  waited_ = true;
+  result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result_;
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessEnv& env, int timeoutSeconds) {
+  RunningProcess process(program, args, env);
+  return process.finish(timeoutSeconds);
+}
+
+ProcessResult runCitydrive(const std::vector<std::string>& args, int timeoutSeconds) {
+  return runProgram("citydrive", args, {}, timeoutSeconds);
 }
 
 }  // namespace apptest

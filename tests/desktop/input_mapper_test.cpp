@@ -191,6 +191,24 @@ TEST(InputMapper, AMouseDragIsATouchWithItsMovement) {
   EXPECT_FALSE(input.mouseButton(0));
 }
 
+TEST(InputMapper, ADragThatHoldsAnOnScreenControlIsNoTouch) {
+  InputMapper mapper;
+  engine::Input input;
+  mapper.handle(mouseButton(100, 600, true), input, false);
+  mapper.beginFrame(input);
+  ASSERT_EQ(input.touchCount(), 1);
+  input.endFrame();
+  // From the next frame the UI holds the pointer (a pedal, the steering wheel): the camera is not dragged.
+  mapper.handle(mouseMotion(160, 600), input, false);
+  mapper.beginFrame(input, true);
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_TRUE(input.mouseButton(0));
+  input.endFrame();
+  mapper.handle(mouseMotion(200, 600), input, false);
+  mapper.beginFrame(input, true);
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
 TEST(InputMapper, AClickShorterThanAFrameStillCounts) {
   InputMapper mapper;
   engine::Input input;

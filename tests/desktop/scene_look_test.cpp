@@ -17,7 +17,9 @@ namespace {
 
 // Where things are in a 1280x720 window: the chase camera keeps the car a little above the middle.
 const engine::Rect kCarOnTheMap{590, 300, 100, 90};
-const engine::Rect kRoadBelowTheCar{480, 560, 320, 120};
+// Beside the gauges, which cover the middle of the bottom edge.
+const engine::Rect kRoadLeftOfTheGauges{340, 590, 90, 80};
+const engine::Rect kRoadRightOfTheGauges{850, 590, 100, 80};
 // Just below the banner, where the street opens to the sky.
 const engine::Rect kSkyAboveTheStreet{600, 54, 80, 18};
 const engine::Rect kShowroomCar{500, 260, 280, 160};
@@ -67,9 +69,10 @@ TEST_F(SceneLook, TheGarageIsALitRoomAndTheDayMapHasSkyRoadAndTheCar) {
   PngImage map = shotAfter("wait scene MainMenu 60\nclick Canvas/Play\nwait scene Scene_Day 60\nseconds 2\n", "day.png");
   EXPECT_GT(map.count(kSkyAboveTheStreet, isSky), static_cast<int>(kSkyAboveTheStreet.w * kSkyAboveTheStreet.h / 2))
       << "no sky above the street";
-  EXPECT_GT(map.count(kRoadBelowTheCar, isAsphalt), static_cast<int>(kRoadBelowTheCar.w * kRoadBelowTheCar.h * 3 / 5))
-      << "no road in the lower middle";
+  for (const engine::Rect& road : {kRoadLeftOfTheGauges, kRoadRightOfTheGauges}) {
+    EXPECT_GT(map.count(road, isAsphalt), static_cast<int>(road.w * road.h * 3 / 5)) << "no road below the car";
+    EXPECT_EQ(map.count(road, isRed), 0) << "paint on the road";
+  }
   EXPECT_GT(map.count(kCarOnTheMap, isRed), static_cast<int>(kCarOnTheMap.w * kCarOnTheMap.h / 5))
       << "the red car is not where the camera follows it";
-  EXPECT_EQ(map.count(kRoadBelowTheCar, isRed), 0) << "paint on the road";
 }

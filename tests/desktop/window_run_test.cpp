@@ -1,9 +1,11 @@
 // The real executable in a window on a private X server: what its screenshots show for certain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "app/run_process.h"
 #include "desktop/mat4.h"
@@ -158,17 +160,85 @@ TEST_F(WindowRun, OptionsThatCannotWorkAreRefusedWithAReason) {
   }
 }
 
-TEST(WindowWithoutDisplay, ExplicitWindowFailsInsteadOfFallingBack) {
-  testing_support::TempDir tmp;
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  auto r = runCitydrive({"--demo", "--window", "--data-dir", tmp.str(), "--frames", "1"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("--window needs a display"), std::string::npos) << r.err;
-  auto fallback = runCitydrive({"--demo", "--data-dir", tmp.str(), "--frames", "1"});
-  EXPECT_EQ(fallback.exitCode, 0);
-  EXPECT_NE(fallback.err.find("no display found; running headless"), std::string::npos) << fallback.err;
+TEST_F(WindowRun, ProgressLostToDamageIsShownAsANotice) {
+  // Where the notice sits: across the top, under the demo's count label.
+  const engine::Rect notice{440, 84, 400, 20};
+  struct Case {
+    bool damaged;
+    const char* name;
+  };
+  for (const Case c : {Case{false, "a fresh start"}, Case{true, "both copies damaged"}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir data;
+    if (c.damaged) {
+      testing_support::writeFile(data.path() / "prefs", "garbage");
+      testing_support::writeFile(data.path() / "prefs.bak", "garbage");
+    }
+    auto r = runCitydrive(
+        {"--demo", "--data-dir", data.str(), "--screenshot", path("notice.png"), "--frames", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngImage shot = load(path("notice.png"));
+    int red = shot.count(notice, isRed);
+    if (c.damaged) {
+      EXPECT_GT(red, 2000) << "no notice";
+    } else {
+      EXPECT_EQ(red, 0);
+    }
+  }
+}
+
+TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFind) {
+  // The real audio back end, not the test's silent one: on a machine without a sound card its libraries
+  // would print their own lines.
+  auto r = apptest::runProgram("citydrive", {"--demo", "--data-dir", path("data"), "--frames", "3"},
+                               {{"SDL_AUDIODRIVER"}, {}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    bool ours = line.starts_with("[info] ") || line.starts_with("[warning] ") ||
+                line.starts_with("[error] ") || line.starts_with("citydrive: ");
+    EXPECT_TRUE(ours) << "a line that is not the game's: " << line;
+  }
+  EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+}
+
+TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
+  // No display of any kind, and no driver forced: what a server or a CI machine has.
+  const apptest::ProcessEnv noDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+                                      {}};
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--window", "--frames", "1"}, 1, "citydrive: --window needs a display, and none was found"},
+      {{"--frames", "1"}, 0, "citydrive: no display found; running headless"},
+      {{"--frames", "2", "--screenshot", "{shot}"},
+       2,
+       "--screenshot draws a frame, which needs a window, and this run is headless"},
+      {{"--frame-stats", "3"},
+       2,
+       "--frame-stats times drawn frames, which needs a window, and this run is headless"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    testing_support::TempDir tmp;
+    std::vector<std::string> args = {"--demo", "--data-dir", (tmp.path() / "data").string()};
+    for (std::string a : c.args) args.push_back(a == "{shot}" ? (tmp.path() / "shot.png").string() : a);
+    auto r = apptest::runProgram("citydrive", args, noDisplay);
+    EXPECT_EQ(r.exitCode, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // Looking for a display must not let the display clients' own complaints through.
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.starts_with("citydrive: ") || line.starts_with("[")) << "not the game's: " << line;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "shot.png"));
+    if (c.code != 0) {
+      EXPECT_FALSE(std::filesystem::exists(tmp.path() / "data")) << "a refused run wrote its data";
+    }
+  }
 }
 
 }  // namespace

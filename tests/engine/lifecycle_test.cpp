@@ -159,3 +159,27 @@ TEST(Lifecycle, PlacementFollowsParents) {
   child->setPosition({0, 0, 0});
   EXPECT_NEAR(child->position().x, 0, 1e-4);
 }
+
+TEST(Lifecycle, DestroyingManyRootsAndChildrenInOneFrameKeepsTheRestInOrder) {
+  TestWorld w;
+  std::vector<SceneObject*> roots;
+  for (int i = 0; i < 1000; ++i) roots.push_back(w->createObject("R" + std::to_string(i)));
+  auto* holder = roots[1];
+  std::vector<SceneObject*> kids;
+  for (int i = 0; i < 10; ++i) kids.push_back(w->createObject("K" + std::to_string(i), holder));
+  w->step(kFrame);
+  for (int i = 0; i < 1000; i += 2) w->destroy(roots[static_cast<size_t>(i)]);
+  for (int i = 0; i < 10; i += 3) w->destroy(kids[static_cast<size_t>(i)]);
+  // A child of a destroyed root goes with it, queued or not.
+  w->destroy(w->createObject("Inner", roots[2]));
+  w->step(kFrame);
+
+  Lines left;
+  for (int i = 0; i < 1000; ++i)
+    if (auto* o = w->findActive("R" + std::to_string(i))) left.push_back(o->name());
+  ASSERT_EQ(left.size(), 500u);
+  for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], "R" + std::to_string(2 * i + 1));
+  Lines children;
+  for (size_t i = 0; i < holder->childCount(); ++i) children.push_back(holder->child(i)->name());
+  EXPECT_EQ(children, (Lines{"K1", "K2", "K4", "K5", "K7", "K8"}));
+}

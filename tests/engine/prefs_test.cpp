@@ -467,3 +467,129 @@ TEST(PrefsDurabilityTest, KilledWriterLeavesOneWholeGeneration) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> folderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) names.push_back(f.path().filename());
+  return names;
+}
+
+TEST(PrefsTest, NewerFormatIsKeptAsideBeforeTheFirstWrite) {
+  struct Case {
+    const char* name;
+    bool mainNewer, copyNewer;
+    int32_t loadedMoney;
+  } cases[] = {
+      {"file newer, copy older", true, false, 1},
+      {"copy newer", false, true, 2},
+      {"both newer", true, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir.path() / "prefs";
+    const auto copy = dir.path() / "prefs.bak";
+    writeTwoGenerations(file);
+    std::string newerMain, newerCopy;
+    if (c.mainNewer) writeFile(file, newerMain = replaceOnce(readFile(file), "format 1\n", "format 2\n"));
+    if (c.copyNewer) writeFile(copy, newerCopy = replaceOnce(readFile(copy), "format 1\n", "format 3\n"));
+
+    Log log;
+    Prefs prefs(log, file);
+    prefs.load();
+    EXPECT_EQ(prefs.getInt("Money"), c.loadedMoney);
+    // Nothing is moved until something is written.
+    if (c.mainNewer) {
+      EXPECT_EQ(readFile(file), newerMain);
+    }
+    prefs.setInt("Money", 9);
+    ASSERT_TRUE(prefs.flush());
+    ASSERT_TRUE(prefs.flush());
+    ASSERT_TRUE(prefs.flush());
+
+    if (c.mainNewer) {
+      EXPECT_EQ(readFile(dir.path() / "prefs.format2"), newerMain);
+    }
+    if (c.copyNewer) {
+      EXPECT_EQ(readFile(dir.path() / "prefs.bak.format3"), newerCopy);
+    }
+    auto warnings = log.texts(LogLevel::Warning);
+    size_t asideLines = 0;
+    for (const auto& w : warnings)
+      if (w.find("which a newer version of the game wrote; it is kept as") != std::string::npos) ++asideLines;
+    EXPECT_EQ(asideLines, (c.mainNewer ? 1u : 0u) + (c.copyNewer ? 1u : 0u));
+    Prefs reloaded(log, file);
+    EXPECT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.getInt("Money"), 9);
+  }
+}
+
+TEST(PrefsTest, LeftoversUnderTemporaryNamesDoNotBlockSaving) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& dir)> leave;
+  } cases[] = {
+      {"folder at the old temporary name",
+       [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "prefs.tmp"); }},
+      {"read-only file at the old temporary name",
+       [](const std::filesystem::path& d) {
+         writeFile(d / "prefs.tmp", "x");
+         std::filesystem::permissions(d / "prefs.tmp", std::filesystem::perms::owner_read);
+       }},
+      {"folder at the old staging name of the copy",
+       [](const std::filesystem::path& d) { std::filesystem::create_directory(d / "prefs.bak.tmp"); }},
+      {"temporary files of killed flushes",
+       [](const std::filesystem::path& d) {
+         writeFile(d / "prefs.tmp-a1b2c3", "half");
+         writeFile(d / "prefs.bak.tmp-zzzzzz", "half");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir.path() / "prefs";
+    c.leave(dir.path());
+    Log log;
+    Prefs prefs(log, file);
+    prefs.load();
+    for (int generation = 1; generation <= 3; ++generation) {
+      prefs.setInt("Money", generation);
+      ASSERT_TRUE(prefs.flush());
+    }
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log.texts(LogLevel::Warning).empty());
+    Prefs reloaded(log, file);
+    EXPECT_TRUE(reloaded.load());
+    EXPECT_EQ(reloaded.getInt("Money"), 3);
+    // Stale files are gone; a folder is never ours to remove, and no temporary of a flush stays.
+    for (const std::string& name : folderNames(dir.path())) {
+      bool expected =
+          name == "prefs" || name == "prefs.bak" || std::filesystem::is_directory(dir.path() / name);
+      EXPECT_TRUE(expected) << name;
+    }
+  }
+}
+
+TEST(PrefsTest, CopyThatCannotBeKeptIsReported) {
+  TempDir dir;
+  const auto file = dir.path() / "prefs";
+  std::filesystem::create_directories(dir.path() / "prefs.bak" / "inside");
+  Log log;
+  Prefs prefs(log, file);
+  prefs.load();
+  prefs.setInt("Money", 1);
+  ASSERT_TRUE(prefs.flush());
+  prefs.setInt("Money", 2);
+  ASSERT_TRUE(prefs.flush());
+  auto warnings = log.texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("The previous copy of the preferences could not be kept"));
+  EXPECT_THAT(warnings[0], HasSubstr("prefs.bak"));
+  Prefs reloaded(log, file);
+  EXPECT_TRUE(reloaded.load());
+  EXPECT_EQ(reloaded.getInt("Money"), 2);
+}
+
+}  // namespace

@@ -183,3 +183,52 @@ TEST(SceneFile, AddedSceneObjectsAreFoundWhenDoneAndKeptObjectsSurvive) {
   EXPECT_NE(w->findActive("Light"), nullptr);
   EXPECT_EQ(w->findActive("Local"), nullptr);
 }
+
+namespace {
+// An object tree `levels` objects deep, as the "root" of a template or the one object of a scene.
+std::string chainOfObjects(int levels) {
+  std::string out;
+  for (int i = 0; i < levels; ++i) out += R"({"name": "L", "children": [)";
+  for (int i = 0; i < levels; ++i) out += "]}";
+  return out;
+}
+}  // namespace
+
+TEST(SceneFile, NestingBeyondTheLimitIsRefusedWithoutFollowingTheFile) {
+  struct Case {
+    int levels;
+    bool loads;
+  };
+  // 100,000 levels overflowed the stack of every reader that followed the tree.
+  const Case cases[] = {{256, true}, {257, false}, {100'000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels);
+    TestWorld w;
+    const std::string tree = chainOfObjects(c.levels);
+    w.addScene("Deep", R"({"format": 1, "objects": [)" + tree + "]}");
+    w.content->put("templates/Deep.template", R"({"format": 1, "root": )" + tree + "}");
+    const std::string limitLine = "objects are nested deeper than 256 levels";
+
+    EXPECT_EQ(w->loadScene("Deep"), c.loads);
+    w->step(kFrame);
+    auto parsed = w->parseTemplate(R"({"format": 1, "root": )" + tree + "}", "test:templates/Deep.template");
+    EXPECT_EQ(parsed != nullptr, c.loads);
+    auto found = w->assets().findTemplate("Deep");
+    ASSERT_TRUE(found);
+    engine::SceneObject* copy = w->instantiate(*found, {}, engine::Quat::identity());
+    EXPECT_EQ(copy != nullptr, c.loads);
+
+    auto errors = w->log().texts(engine::LogLevel::Error);
+    if (c.loads) {
+      EXPECT_TRUE(errors.empty());
+      engine::SceneObject* deepest = copy;
+      while (deepest->childCount() > 0) deepest = deepest->child(0);
+      std::string expected = "L";
+      for (int i = 1; i < c.levels; ++i) expected += "/L";
+      EXPECT_EQ(deepest->path(), expected);
+    } else {
+      ASSERT_EQ(errors.size(), 3u);
+      for (const std::string& e : errors) EXPECT_NE(e.find(limitLine), std::string::npos) << e.substr(0, 200);
+    }
+  }
+}

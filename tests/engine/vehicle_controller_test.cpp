@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/mobile_input.h"
+#include "engine/old_car_controller.h"
 #include "engine/physics.h"
 #include "engine/vehicle_changer.h"
 #include "engine_fixture.h"
@@ -88,6 +90,42 @@ TEST(VehicleController, AxesWinOverKeysAndOnlyTheChangersCurrentVehicleListens) 
   EXPECT_LT(c.car->forwardSpeedMps(), 3.0f);
   changer->currentIndex = 5;
   EXPECT_EQ(changer->current(), nullptr);
+}
+
+TEST(VehicleController, AnotherDriverUsesItsInputAndTheReadingsFollowTheVehicle) {
+  Car c;
+  auto* old = c.obj->addComponent<engine::OldCarController>();
+  auto* dash = c.w->createObject("Dash")->addComponent<engine::DashboardController>();
+  dash->setVehicle(c.car);
+  c.car->inputEnabled = false;
+  c.w->input().pressKey(Key::W);
+  c.car->setDriveInput({.throttle = 1});
+  c.w->stepSeconds(2.0f, 0.02f);
+  float v = c.car->forwardSpeedMps();
+  EXPECT_GT(v, 5.0f) << "the set input holds from step to step; the keys are not the driver's";
+  EXPECT_NEAR(dash->digitalSpeedKmh(), v * 3.6f, 1e-3f);
+  EXPECT_FLOAT_EQ(dash->digitalRpm(), c.car->engineRpm());
+  EXPECT_NEAR(old->speedKmh(), c.body->velocity.length() * 3.6f, 1e-3f);
+  EXPECT_EQ(old->currentGear(), c.car->gear() - 1);
+  EXPECT_FALSE(old->neutral());
+  EXPECT_FLOAT_EQ(old->engineRpm(), c.car->engineRpm());
+  c.car->setDriveInput({.brake = 1});
+  c.w->stepSeconds(0.2f, 0.02f);
+  EXPECT_TRUE(c.car->brakeLightsOn());
+  dash->setVehicle(nullptr);
+  EXPECT_EQ(dash->digitalSpeedKmh(), 0.0f);
+}
+
+TEST(MobileInput, SourcesOutsideTheirListAreRefused) {
+  enginetest::TestWorld w;
+  auto* mobile = w->createObject("Input")->addComponent<engine::MobileInput>();
+  mobile->setSteeringSource(3);
+  mobile->setThrottleSource(2);
+  mobile->setSteeringSource(4);
+  mobile->setThrottleSource(-1);
+  EXPECT_EQ(mobile->steeringSource, 3);
+  EXPECT_EQ(mobile->throttleSource, 2);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Warning).size(), 2u);
 }
 
 }  // namespace

@@ -229,6 +229,26 @@ TEST(BundleDownloaderLS, BundleThatFailsToArriveStillOpensTheMenuAndIsFetchedAga
        "",
        {"E Failed to download bundle from {url}: {cut}", "E Cannot open bundle {path}: file not found",
         "E Failed to load built-in data bundle from disk."}},
+      // A whole, verified bundle, but of another kind than the address's slot.
+      {"bundle of another kind",
+       2,
+       BundleServer::Answer::Body,
+       gametest::packedBundles("other")[3],
+       {"I Bundle downloaded successfully from {url}.",
+        "E The bundle at {path} is a vehicles bundle, not a shaders bundle.",
+        "E Failed to load shaders bundle from disk.", "I Deleted old bundle at: {path}"}},
+      // One wrong-typed field in a template would fail every copy of it, at every start.
+      {"template that does not build",
+       3,
+       BundleServer::Answer::Body,
+       services::encodeBundle(services::BundleKind::Vehicles,
+                              {{"templates/Car.template",
+                                R"({"format": 1, "root": {"name": "Car", "components": [
+                                   {"type": "MeshRenderer", "mesh": 42}]}})"}})
+           .bytes,
+       {"I Bundle downloaded successfully from {url}.",
+        "E {path}:templates/Car.template: Car: MeshRenderer.mesh: expected a text, found a number",
+        "E Failed to load vehicles bundle from disk.", "I Deleted old bundle at: {path}"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,7 +284,8 @@ TEST(BundleDownloaderLS, BundleThatFailsToArriveStillOpensTheMenuAndIsFetchedAga
           EXPECT_EQ(got, expected);
         }
       }
-      EXPECT_EQ(w.counterTexts(), kCounter);
+      // Only the bundles that opened count.
+      EXPECT_EQ(w.counterTexts(), (std::vector<std::string>(kCounter.begin(), kCounter.end() - 1)));
       EXPECT_FALSE(fs::exists(w.path(c.bundle)));
       EXPECT_EQ(leftoverPartFiles(dir.path()), std::vector<std::string>{});
       for (size_t i = 0; i < 4; ++i)
@@ -284,6 +305,28 @@ TEST(BundleDownloaderLS, BundleThatFailsToArriveStillOpensTheMenuAndIsFetchedAga
     EXPECT_EQ(server.requests(), std::vector<std::string>{BundleServer::bundlePath(c.bundle)});
     EXPECT_EQ(storedAddress(dir.path(), c.bundle), urls[c.bundle]);
   }
+}
+
+TEST(BundleDownloaderLS, FirstStartWithoutItsBundlesSaysSoOnTheScreen) {
+  TempDir dir;
+  BundleServer server;
+  server.serveBundles(gametest::packedBundles());
+  for (size_t bundle : {size_t{1}, size_t{3}})
+    server.route(BundleServer::bundlePath(bundle), {"", BundleServer::Answer::ServerError});
+  LoadingWorld w(dir.path());
+  w.putAddresses(serverUrls(server));
+  w.open("Startup", startupScene());
+  const std::string expected =
+      "Some game content could not be downloaded (scene, vehicles). Please check your connection; the game "
+      "tries again the next time it starts.";
+  ASSERT_TRUE(
+      w.runUntil([&] { return w.at<engine::Label>("Canvas/LoadingScreen/Percentage")->text == expected; }));
+  w.runFrames(5);
+  // The menu lives in the scene bundle, so the start-up screen is all the player has: it stays, with the
+  // line.
+  EXPECT_EQ(w->activeSceneName(), "Startup");
+  EXPECT_TRUE(w.activeAt("Canvas/LoadingScreen/Percentage"));
+  EXPECT_EQ(w.counterTexts(), (std::vector<std::string>{"Downloaded 1/4", "Downloaded 2/4"}));
 }
 
 TEST(BundleDownloaderLS, AddressReadOutcomes) {

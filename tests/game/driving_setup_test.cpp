@@ -76,6 +76,21 @@ TEST(ModeSwitches, TheFreeRoamSpawnStaysEmptyInParkingMode) {
   EXPECT_EQ(w->findComponents<engine::VehicleController>(true).size(), 0u);
 }
 
+TEST(VehicleAssigner, ATemplateThatDoesNotBuildLeavesTheSceneWithoutAVehicle) {
+  gametest::GameWorld w;
+  w.content->put("templates/Car.template", R"({"format": 1, "root": {"name": "Car", "components": [
+                   {"type": "MeshRenderer", "mesh": 42}]}})");
+  w.open("Map", R"({"format": 1, "objects": [
+    {"name": "Dashboard", "components": [{"type": "DashboardController"}]},
+    {"name": "Spawn", "components": [{"type": "VehicleAssigner", "DashController": "Dashboard", "Cars": ["Car"]}]}]})");
+  w->stepFrames(2, 1.0f / 60);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "test:templates/Car.template: Car: MeshRenderer.mesh: expected a text, found a number"});
+  EXPECT_TRUE(w->findComponents<engine::MeshRenderer>(true).empty());
+  EXPECT_EQ(w->findActive("Dashboard")->component<engine::DashboardController>()->vehicle.get(), nullptr);
+}
+
 TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
   for (int stored : {1, 2}) {
     gametest::GameWorld w;

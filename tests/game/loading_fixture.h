@@ -95,6 +95,7 @@ inline std::array<std::string, 4> packedBundles(const std::string& tag = "1") {
        {"scenes/Scene_Day.scene", mapScene("Scene_Day")},
        {"scenes/Scene_Cloudy.scene", mapScene("Scene_Cloudy")},
        {"scenes/demo_city_night.scene", mapScene("demo_city_night")},
+       {"scenes/MainMap.scene", mapScene("MainMap")},
        {"notes/version.txt", tag}},
       {{"shaders/Car.shader", R"({"format": 1, "model": "lit", "mainColor": "_Color"})"},
        {"notes/version.txt", tag}},

@@ -5,11 +5,11 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
-#include "game/progress/mission_progress.h"
 #include "game/driving/park_trigger.h"
 #include "game/driving/parking_manager.h"
 #include "game/driving/parking_timer.h"
 #include "game/game_fixture.h"
+#include "game/progress/mission_progress.h"
 #include "support/test_support.h"
 
 namespace {
@@ -35,6 +35,14 @@ std::string parkingScene(float countdown) {
         "CarToSpawn": 0, "NonParkingSpawnPoint": "FreeRoam", "SpawnPoint": ")" +
               path + R"(/Spawn",
         "vehicleChanger": "Changer", "Canvas": "Dashboard"}]},
+      {"name": "Obstacle", "position": [0, 0, )" +
+              std::to_string(100 * n + 40) + R"(], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": "ParkingCollision", "FailedUI": "UI/Failed"}]},
+      {"name": "HintVolume", "position": [0, 0, )" +
+              std::to_string(100 * n + 60) + R"(], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+        {"type": "GoForwardTrigger", "GoForwardUI": "UI/Hint"}]},
       {"name": "Bay", "position": [0, 0, )" +
               std::to_string(100 * n + 20) + R"(], "components": [
         {"type": "BoxCollider", "size": [1, 2, 1]},
@@ -81,6 +89,11 @@ struct Parking {
     if (!c) c = car();
     c->setPosition({0, 0, 100.0f * static_cast<float>(manager->CurrentLevel) + 20});
     c->setEulerAngles({0, heading, 0});
+    w->stepFrames(3, 0.02f);
+  }
+  // Drives the level's car into the volume `ahead` metres past its spawn and plays a few physics steps.
+  void moveTo(float ahead, engine::SceneObject* c = nullptr) {
+    (c ? c : car())->setPosition({0, 0, 100.0f * static_cast<float>(manager->CurrentLevel) + ahead});
     w->stepFrames(3, 0.02f);
   }
   // What another run would read from the store's file.
@@ -155,7 +168,13 @@ TEST(ParkingManager, ParkingRaisesTheReachedLevelOnceAndContinuePaysTheReward) {
     EXPECT_FALSE(p.manager->isCountingDown);
     EXPECT_EQ(p.ui("Success/Continue")->activeSelf(), c.level != 15);
 
-    if (c.level == 15) continue;
+    if (c.level == 15) {
+      // Continue is hidden on the last level, so its reward is paid as the panel appears, once.
+      p.w->stepFrames(10, 0.02f);
+      EXPECT_EQ(p.w.prefs().getInt("Money"), 300 + 1450);
+      EXPECT_TRUE(p.w->log().contains("Player rewarded with 1450 money. Total money: 1750"));
+      continue;
+    }
     p.w->step(0.5f);
     p.manager->OnLevelCompleted();
     int reward = 50 * c.level + 700;
@@ -210,6 +229,79 @@ TEST(ParkTrigger, AMisalignedVehicleOrAnotherTagDoesNotPark) {
   q.park(0.0f, car);
   EXPECT_FALSE(q.ui("Success")->activeSelf());
   EXPECT_EQ(q.w.prefs().getInt("ParkinglevelReached", 1), 1);
+}
+
+TEST(ParkingManager, AnAttemptEndsEitherInFailureOrInSuccessNeverBoth) {
+  struct Case {
+    const char* name;
+    const char* first;  // "time", "obstacle" or "park"
+    const char* then;
+    bool succeeded;
+  };
+  const Case cases[] = {
+      {"time runs out, then the player parks", "time", "park", false},
+      {"an obstacle is hit, then the player parks", "obstacle", "park", false},
+      {"the player parks, then the time runs out", "park", "time", true},
+      {"the player parks, then hits an obstacle", "park", "obstacle", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parking p({{"Money", 300}}, 5);
+    p.w.prefs().flush();
+    for (const std::string step : {c.first, c.then}) {
+      if (step == "time") p.w->stepSeconds(6, 0.25f);
+      if (step == "obstacle") p.moveTo(40);
+      if (step == "park") p.park(0.0f);
+    }
+    p.w->stepFrames(3, 0.02f);
+    EXPECT_EQ(p.ui("Success")->activeSelf(), c.succeeded);
+    EXPECT_EQ(p.ui("Failed")->activeSelf(), !c.succeeded);
+    EXPECT_EQ(p.stored("ParkinglevelReached", 1), c.succeeded ? 2 : 1);
+    EXPECT_EQ(p.w.prefs().getInt("ParkinglevelReached", 1), c.succeeded ? 2 : 1);
+  }
+}
+
+TEST(ParkingLevelScript, AVehicleTemplateThatDoesNotBuildOrHasNoControllerIsReported) {
+  struct Case {
+    const char* name;
+    const char* car;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a field of the wrong type",
+       R"({"format": 1, "root": {"name": "Car", "components": [{"type": "MeshRenderer", "mesh": 42}]}})",
+       "test:templates/TestCar.template: Car: MeshRenderer.mesh: expected a text, found a number"},
+      {"no vehicle controller", R"({"format": 1, "root": {"name": "Car", "tag": "Player"}})",
+       "ParkingLevelScript on 'Script': the vehicle template 'TestCar' has no vehicle controller."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gametest::GameWorld w;
+    w.content->put("templates/TestCar.template", c.car);
+    w.prefs().setInt("ParkingMode", 1);
+    w.open("Map", parkingScene(90));
+    EXPECT_TRUE(w->log().contains(c.error)) << w->log().texts(engine::LogLevel::Error).front();
+    auto* changer = w->findActive("Changer")->component<engine::VehicleChanger>();
+    EXPECT_EQ(changer->current(), nullptr);
+    w->stepFrames(3, 0.02f);
+    EXPECT_TRUE(w->findByPath("Manager/Levels/1")->activeInHierarchy());
+  }
+}
+
+TEST(ParkingCollision, AnObstacleFailsTheAttemptAndTheHintVolumeShowsTheHint) {
+  Parking p({});
+  p.moveTo(60);
+  EXPECT_TRUE(p.ui("Hint")->activeSelf());
+  EXPECT_FALSE(p.ui("Failed")->activeSelf());
+  // Only the player's vehicle counts.
+  engine::SceneObject* car = p.car();
+  car->setTag("Untagged");
+  p.moveTo(40, car);
+  EXPECT_FALSE(p.ui("Failed")->activeSelf());
+  car->setTag("Player");
+  p.moveTo(0);
+  p.moveTo(40);
+  EXPECT_TRUE(p.ui("Failed")->activeSelf());
 }
 
 TEST(MissionProgress, CountdownShowsWholeMinutesAndSeconds) {

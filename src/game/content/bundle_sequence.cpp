@@ -32,6 +32,29 @@ std::string percentText(std::string_view prefix, float fraction) {
   return std::string(prefix) + engine::fixed2(fraction * 100.0f) + "%";
 }
 
+// The set's order is the order of the bundle kinds.
+static_assert(static_cast<size_t>(services::BundleKind::Builtin) == kBuiltInDataBundle &&
+              static_cast<size_t>(services::BundleKind::Scene) == kSceneBundle &&
+              static_cast<size_t>(services::BundleKind::Shaders) == kShadersBundle &&
+              static_cast<size_t>(services::BundleKind::Vehicles) == kVehiclesBundle);
+
+// Whether an open bundle may stand in its slot: of the slot's kind (the file at a slot's address could be any
+// bundle) and with every template building. Each reason gets its own error line.
+bool fitsSlot(engine::World& world, const services::BundleHandle& handle, std::string_view kindWord) {
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    if (kindWord != kBundleSet[i].kindWord) continue;
+    const auto expected = static_cast<services::BundleKind>(i);
+    if (handle.kind() != expected) {
+      world.log().error("The bundle at " + handle.path() + " is a " +
+                        services::bundleKindName(handle.kind()) + " bundle, not a " +
+                        services::bundleKindName(expected) + " bundle.");
+      return false;
+    }
+  }
+  std::shared_ptr<const services::Bundle> bundle = handle.bundle();
+  return bundle && world.checkTemplates(*bundle);
+}
+
 }  // namespace
 
 // The four answers, gathered on the main thread; the outcome is decided once the last one is in.
@@ -40,10 +63,14 @@ struct BundleSequence::AddressRead {
   size_t answered = 0;
 };
 
-void BundleSequence::start() {
+void BundleSequence::setPaths() {
   const std::string& dir = owner_.world().files().persistentDataPath();
   for (size_t i = 0; i < kBundleSet.size(); ++i)
     part(parts_.paths[i], "bundle path") = engine::Files::join(dir, kBundleSet[i].fileName);
+}
+
+void BundleSequence::start() {
+  setPaths();
 
   for (auto& button : part(parts_.loadSceneButtons, "scene buttons")) button->interactable = false;
 
@@ -54,7 +81,11 @@ void BundleSequence::start() {
   part(parts_.loadingText, "loading label")->object().setActive(false);
   part(parts_.loadingBar, "loading bar")->object().setActive(false);
 
-  SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
+  if (parts_.onlyMissing) {
+    SetURLsFromCloud([this] { owner_.startRoutine(DownloadAndLoadBundles()); });
+  } else {
+    SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
+  }
 }
 
 void BundleSequence::SetURLsFromCloud(std::function<void()> onComplete) {
@@ -89,7 +120,8 @@ void BundleSequence::finishAddressRead(const AddressRead& read, const std::funct
     log.error("Failed to fetch URLs from the cloud: " + answer->errorText());
     // Without the addresses nothing can be checked or downloaded, but a player whose content is all on disk
     // can still play without the network.
-    if (canStartOffline()) owner_.startRoutine(LoadBundlesFromDisk());
+    if (canStartOffline())
+      owner_.startRoutine(parts_.onlyMissing ? DownloadAndLoadBundles() : LoadBundlesFromDisk());
     return;
   }
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
@@ -106,7 +138,7 @@ bool BundleSequence::canStartOffline() const {
   const engine::Prefs& prefs = owner_.world().prefs();
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     if (!parts_.paths[i] || !engine::Files::exists(*parts_.paths[i])) return false;
-    if (prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
+    if (!parts_.onlyMissing && prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
   }
   return true;
 }
@@ -161,7 +193,7 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
     // at every start; without it the next start downloads the bundle again.
     if (!opened[i]) DeleteBundle(path);
 
-    if (parts_.downloadProgressText) {
+    if (parts_.downloadProgressText && opened[i]) {
       int& downloaded = part(parts_.bundlesDownloaded, "bundle count");
       ++downloaded;
       (*parts_.downloadProgressText)
@@ -169,35 +201,52 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
                                        {downloaded, part(parts_.bundlesToDownload, "total")}));
     }
   }
-  endWithBundlesOpen(&opened);
+  endWithBundlesOpen(opened, !parts_.onlyMissing);
 }
 
 engine::Routine BundleSequence::LoadBundlesFromDisk() {
+  std::array<bool, 4> opened{};
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     const std::string path = part(parts_.paths[i], "bundle path");
-    if (!engine::Files::exists(path)) continue;
-    bool opened = false;
+    // A part of the set that this owner does not load is no failure of it.
+    if (!engine::Files::exists(path)) {
+      opened[i] = true;
+      continue;
+    }
     co_await LoadBundleFromDisk(
         path,
         [this, i, &opened](BundleHandlePtr handle) {
           part(parts_.handles[i], "bundle handle") = std::move(handle);
-          opened = true;
+          opened[i] = true;
         },
         kBundleSet[i].kindWord);
-    if (!opened) DeleteBundle(path);
+    if (!opened[i]) DeleteBundle(path);
   }
-  endWithBundlesOpen(nullptr);
+  endWithBundlesOpen(opened, false);
 }
 
-void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>* storeAddresses) {
-  part(parts_.loadingScreen, "loading screen")->setActive(false);
+void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses) {
+  std::string missing;
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    if (opened[i]) continue;
+    missing += std::string(missing.empty() ? "" : ", ") + kBundleSet[i].kindWord;
+  }
+  // A loader without a display has nothing to show either way.
+  if (!parts_.loadingScreen) {
+  } else if (missing.empty()) {
+    (*parts_.loadingScreen)->setActive(false);
+  } else {
+    // Without this the player may be left on an empty screen, not knowing that waiting will not help.
+    part(parts_.downloadPercentageText, "percentage label")
+        ->setText("Some game content could not be downloaded (" + missing +
+                  "). Please check your connection; the game tries again the next time it starts.");
+  }
   if (parts_.startBanner) parts_.startBanner();
   if (storeAddresses) {
     engine::Prefs& prefs = owner_.world().prefs();
     // Only a file that opened in this run is known to hold what its address names.
     for (size_t i = 0; i < kBundleSet.size(); ++i)
-      if ((*storeAddresses)[i])
-        prefs.setString(kBundleSet[i].storedAddressKey, part(parts_.urls[i], "address"));
+      if (opened[i]) prefs.setString(kBundleSet[i].storedAddressKey, part(parts_.urls[i], "address"));
     prefs.flush();
   }
   if (parts_.finish) parts_.finish();
@@ -212,12 +261,17 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   }
   ReleaseOnExit request{web->get(url)};
   request.request->send();
-  const engine::Ref<engine::Slider> bar = part(parts_.downloadBar, "download bar");
-  const engine::Ref<engine::Label> percentage = part(parts_.downloadPercentageText, "percentage label");
+  // A loader without a display only waits for the request.
+  const bool display = parts_.downloadBar != nullptr;
+  const engine::Ref<engine::Slider> bar = display ? *parts_.downloadBar : engine::Ref<engine::Slider>();
+  const engine::Ref<engine::Label> percentage =
+      display ? part(parts_.downloadPercentageText, "percentage label") : engine::Ref<engine::Label>();
   while (!request.request->isDone()) {
-    float fraction = request.request->downloadProgress();
-    bar->setValue(fraction);
-    percentage->setText(percentText("Downloading Packages : ", fraction));
+    if (display) {
+      float fraction = request.request->downloadProgress();
+      bar->setValue(fraction);
+      percentage->setText(percentText(parts_.percentagePrefix, fraction));
+    }
     co_await engine::nextFrame();
   }
   if (request.request->result() == services::WebResult::Success) {
@@ -235,6 +289,11 @@ engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLo
     auto opening = registry->openAsync(path);
     co_await engine::until(opening);
     handle = opening->handle();
+  }
+  if (handle && !fitsSlot(owner_.world(), *handle, bundleType)) {
+    // Closed at once, so that nothing of it is found by name; the caller then counts it as not opened.
+    handle->close(false);
+    handle.reset();
   }
   if (!handle) {
     log.error("Failed to load " + bundleType + " bundle from disk.");
@@ -269,29 +328,38 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
     co_return;
   }
 
-  const engine::Ref<engine::SceneObject> screen = part(parts_.loadingScreen, "loading screen");
-  const engine::Ref<engine::Slider> bar = part(parts_.loadingBar, "loading bar");
-  const engine::Ref<engine::Label> text = part(parts_.loadingText, "loading label");
-  screen->setActive(true);
-  if (parts_.announceSceneLoading) {
-    text->setText("Loading...");
-    part(parts_.downloadBar, "download bar")->object().setActive(false);
-    part(parts_.downloadPercentageText, "percentage label")->object().setActive(false);
-    text->object().setActive(true);
+  // A loader without a display only waits for the scene.
+  const bool display = parts_.loadingScreen != nullptr;
+  engine::Ref<engine::SceneObject> screen;
+  engine::Ref<engine::Slider> bar;
+  engine::Ref<engine::Label> text;
+  if (display) {
+    screen = *parts_.loadingScreen;
+    bar = part(parts_.loadingBar, "loading bar");
+    text = part(parts_.loadingText, "loading label");
+    screen->setActive(true);
+    if (parts_.announceSceneLoading) {
+      text->setText("Loading...");
+      part(parts_.downloadBar, "download bar")->object().setActive(false);
+      part(parts_.downloadPercentageText, "percentage label")->object().setActive(false);
+      text->object().setActive(true);
+    }
+    bar->object().setActive(true);
   }
-  bar->object().setActive(true);
 
   auto loading = world.loadSceneAsyncByPath(found, engine::LoadMode::Replace);
   if (!loading) co_return;
   while (!loading->isDone()) {
-    float fraction = loading->progress();
-    bar->setValue(fraction);
-    text->setText(percentText("Loading: ", fraction));
+    if (display) {
+      float fraction = loading->progress();
+      bar->setValue(fraction);
+      text->setText(percentText("Loading: ", fraction));
+    }
     co_await engine::nextFrame();
   }
   // A scene file that does not load is done at once, with the world's error line; it is no success.
   if (!loading->ok()) co_return;
-  screen->setActive(false);
+  if (display) screen->setActive(false);
   world.log().info("Scene loaded successfully.");
 }
 

@@ -42,6 +42,10 @@ class BundleSequence {
     // Whether opening a scene shows "Loading..." in place of the download display; the reduced loader only
     // brings up the panel and the bar.
     bool announceSceneLoading = true;
+    // The download-if-missing loaders: no update check and no stored addresses; a file that is present is
+    // opened whatever address it came from, and only a missing one is downloaded.
+    bool onlyMissing = false;
+    const char* percentagePrefix = "Downloading Packages : ";
     // Run once the bundles are open and the loading screen is off: the banner (none on the map screen) and
     // what opens next.
     std::function<void()> startBanner;
@@ -52,8 +56,11 @@ class BundleSequence {
   BundleSequence(const BundleSequence&) = delete;
   BundleSequence& operator=(const BundleSequence&) = delete;
 
-  // Steps 1 to 4, with the update check as the completion of the address read.
+  // Steps 1 to 4, with the update check (or, for a download-if-missing loader, the download-and-load path)
+  // as the completion of the address read.
   void start();
+  // Step 1: the paths of the four files in the data directory.
+  void setPaths();
 
   void SetURLsFromCloud(std::function<void()> onComplete);
   void CheckAndUpdateBundles();
@@ -70,11 +77,13 @@ class BundleSequence {
   struct AddressRead;
 
   void finishAddressRead(const AddressRead& read, const std::function<void()>& onComplete);
-  // Every file on disk with an address remembered for it: enough to play without the database.
+  // Every file on disk (with an address remembered for it, unless only missing files count): enough to play
+  // without the database.
   bool canStartOffline() const;
   // Loading screen off, banner, then whatever the owner opens next; storing the addresses sits in between on
   // the download-and-load path.
-  void endWithBundlesOpen(const std::array<bool, 4>* storeAddresses);
+  // A bundle that did not open keeps the screen up with a line for the player.
+  void endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses);
 
   engine::Behaviour& owner_;
   Parts parts_;

@@ -6,9 +6,9 @@
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
-#include "game/progress/mission_progress.h"
-#include "game/object_switch.h"
 #include "game/driving/parking_manager.h"
+#include "game/object_switch.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 
@@ -44,15 +44,20 @@ void ParkTrigger::onVolumeExit(engine::Collider& other) {
 }
 
 void ParkTrigger::onVolumeStay(engine::Collider& other) {
+  // A player who ran out of time or hit an obstacle has failed this attempt, whatever follows.
+  if (parkingManager && parkingManager->attemptFailed()) return;
   if (isPlayer(other) && isAligned(other.object().eulerAngles().y)) OnParkingSuccess();
 }
 
 void ParkTrigger::OnParkingSuccess() {
+  const bool firstStep = !(SuccessUI && SuccessUI->activeSelf());
   switchObject(SuccessUI, true);
   switchObject(GoForwardUI, false);
   int level = parkingManager->CurrentLevel;
   if (rewardText) rewardText->setText("+ " + std::to_string(parkingManager->CalculateReward(level)) + "$");
   kParkingProgress.raise(prefs(), level);
+  // The last level hides Continue, which pays every other level; its reward is paid as its panel appears.
+  if (firstStep && level == kParkingProgress.levels) parkingManager->RewardPlayer();
 }
 
 void ParkTrigger::reflect(engine::ClassBuilder<ParkTrigger>& c) {

@@ -2,12 +2,17 @@
 
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "game/driving/parking_manager.h"
 #include "game/object_switch.h"
 
 namespace game {
 
 void ParkingCollision::onVolumeEnter(engine::Collider& other) {
-  if (other.object().compareTag("Player")) switchObject(FailedUI, true);
+  if (!other.object().compareTag("Player")) return;
+  // After a success the attempt is over: touching an obstacle then changes nothing.
+  for (const ParkingManager* manager : world().findComponents<ParkingManager>())
+    if (manager->FailedUI.get() == FailedUI.get() && manager->attemptSucceeded()) return;
+  switchObject(FailedUI, true);
 }
 
 void ParkingCollision::reflect(engine::ClassBuilder<ParkingCollision>& c) {

@@ -1,8 +1,8 @@
 #include "game/driving/parking_level_script.h"
 
 #include "engine/world.h"
-#include "game/object_switch.h"
 #include "game/driving/vehicle_assigner.h"
+#include "game/object_switch.h"
 
 namespace game {
 
@@ -11,7 +11,14 @@ void ParkingLevelScript::onStart() {
   const engine::Template* t = vehicleAssigner->carTemplate(CarToSpawn, "ParkingLevelScript");
   if (!t) return;
   engine::SceneObject* copy = world().instantiate(*t, SpawnPoint.get() ? SpawnPoint.get() : &object());
+  // A template that does not build has logged why.
+  if (!copy) return;
   auto* controller = copy->componentInChildren<engine::VehicleController>(true);
+  if (!controller) {
+    log().error("ParkingLevelScript on '" + object().name() + "': the vehicle template '" + t->name +
+                "' has no vehicle controller.");
+    return;
+  }
   if (vehicleChanger) {
     vehicleChanger->rebuildFromScene();
     vehicleChanger->vehicles[0] = controller;

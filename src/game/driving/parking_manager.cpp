@@ -43,6 +43,7 @@ void ParkingManager::ActivateCurrentLevel() {
 }
 
 void ParkingManager::onFrame() {
+  if (attemptSucceeded()) isCountingDown = false;
   if (isCountingDown) {
     targetTime -= time().deltaTime();
     if (targetTime <= 0) {
@@ -52,7 +53,6 @@ void ParkingManager::onFrame() {
     }
   }
   if (CountdownText) CountdownText->setText(countdownText(targetTime));
-  if (successUI && successUI->activeInHierarchy()) isCountingDown = false;
   if (CurrentLevel == kParkingProgress.levels) switchObject(ContinueButton, false);
 }
 
@@ -73,6 +73,14 @@ void ParkingManager::RewardPlayer() {
 
 int ParkingManager::CalculateReward(int level) const {
   return kParkingProgress.reward(level);
+}
+
+bool ParkingManager::attemptFailed() const {
+  return FailedUI && FailedUI->activeSelf();
+}
+
+bool ParkingManager::attemptSucceeded() const {
+  return successUI && successUI->activeSelf();
 }
 
 void ParkingManager::reflect(engine::ClassBuilder<ParkingManager>& c) {

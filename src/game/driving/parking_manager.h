@@ -28,6 +28,9 @@ class ParkingManager : public engine::Behaviour {
   void OnLevelCompleted();
   void RewardPlayer();
   int CalculateReward(int level) const;
+  // An attempt ends one way only: once either panel is on, the other outcome no longer shows.
+  bool attemptFailed() const;
+  bool attemptSucceeded() const;
   static void reflect(engine::ClassBuilder<ParkingManager>& c);
 };
 

@@ -58,7 +58,7 @@ engine::Routine RemotePrefabLoader::LoadAndInstantiateVehiclePrefab() {
     log().error("Prefab '" + prefabName + "' not found in vehicle bundle.");
     co_return;
   }
-  world().instantiate(*prefab, spawnPosition, spawnRotation);
+  if (!world().instantiate(*prefab, spawnPosition, spawnRotation)) co_return;
   log().info("Prefab '" + prefabName + "' with materials successfully instantiated.");
 }
 

@@ -16,7 +16,9 @@ const engine::Template* VehicleAssigner::carTemplate(int index, const std::strin
 void VehicleAssigner::onStart() {
   const engine::Template* t = carTemplate(prefs().getInt("CarSelected", 0), "VehicleAssigner");
   if (!t) return;
+  // A template that does not build has logged why; the scene goes on without a vehicle.
   engine::SceneObject* copy = world().instantiate(*t, &object());
+  if (!copy) return;
   currentActiveCar = copy->componentInChildren<engine::VehicleController>(true);
   if (DashController) DashController->setVehicle(currentActiveCar.get());
 }

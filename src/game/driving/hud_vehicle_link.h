@@ -1,0 +1,25 @@
+#pragma once
+// Ties the driving HUD to the vehicle its dashboard shows, which is spawned (or, in a level, placed) only
+// after the scene has loaded: the cabin gear and speed texts and the older package's displays below this
+// object read the older-package view on that vehicle. It also switches the vehicle's low beam, from the
+// HUD's lights button or the L key.
+#include "engine/old_car_controller.h"
+#include "engine/reflection.h"
+#include "engine/vehicle_changer.h"
+
+namespace game {
+
+class HudVehicleLink : public engine::Behaviour {
+ public:
+  engine::Ref<engine::DashboardController> Dash;
+
+  void onFrame() override;
+  void ToggleLights();
+  static void reflect(engine::ClassBuilder<HudVehicleLink>& c);
+
+ private:
+  engine::Ref<engine::VehicleController> linked_;
+  bool everLinked_ = false;
+};
+
+}  // namespace game
