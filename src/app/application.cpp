@@ -116,6 +116,7 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   engine::WorldConfig cfg;
   cfg.prefsFile = (std::filesystem::path(options.dataDir) / "prefs").string();
   cfg.dataDir = options.dataDir;
+  cfg.testerTools = options.testerTools;
   a->world_ = std::make_unique<engine::World>(*a->registry_, cfg);
   // The world has loaded the preferences before the console was listening: what that said is shown now.
   engine::Log& log = a->world_->log();

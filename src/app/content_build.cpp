@@ -38,13 +38,27 @@ std::optional<json> readJsonFile(const std::filesystem::path& p, std::vector<std
   }
 }
 
+// A field of a record by name; "a.b" names field b of the record held in field a.
+const json* recordField(const json& record, const std::string& key) {
+  const json* at = &record;
+  size_t from = 0;
+  while (true) {
+    size_t dot = key.find('.', from);
+    std::string part = key.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+    if (!at->is_object() || !at->contains(part)) return nullptr;
+    at = &(*at)[part];
+    if (dot == std::string::npos) return at;
+    from = dot + 1;
+  }
+}
+
 json substitute(const json& item, const json& vehicle, const std::string& file,
                 std::vector<std::string>& errors) {
   if (item.is_string()) {
     const std::string& s = item.get_ref<const std::string&>();
     if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' && s.find("${", 2) == std::string::npos) {
       std::string key = s.substr(2, s.size() - 3);
-      if (vehicle.contains(key)) return vehicle[key];
+      if (const json* value = recordField(vehicle, key)) return *value;
       errors.push_back(file + ": '" + s + "' names no field of the list it is expanded from");
       return json();
     }
@@ -63,12 +77,13 @@ json substitute(const json& item, const json& vehicle, const std::string& file,
       }
       out += s.substr(i, open - i);
       std::string key = s.substr(open + 2, close - open - 2);
-      if (!vehicle.contains(key)) {
+      const json* value = recordField(vehicle, key);
+      if (!value) {
         errors.push_back(file + ": '${" + key + "}' names no field of the list it is expanded from");
-      } else if (vehicle[key].is_string()) {
-        out += vehicle[key].get<std::string>();
+      } else if (value->is_string()) {
+        out += value->get<std::string>();
       } else {
-        out += vehicle[key].dump();
+        out += value->dump();
       }
       i = close + 1;
     }

@@ -23,6 +23,7 @@ const char* usage() {
          "                      and clicks with the pointer\n"
          "  --scene NAME        open this scene first instead of the start-up screen\n"
          "  --demo              open the small demo scene\n"
+         "  --tester-tools      enable the testers' cheat field in the menu (Left Ctrl + \\ opens it)\n"
          "  --screenshot FILE   write a PNG of the last frame (with --frames)\n"
          "  --frame-stats N     play N frames and print frame time statistics (without vsync)\n"
          "  --session-lifetime S  seconds an account session lasts on this device (default 30 days)\n"
@@ -92,6 +93,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       ok = flag(o.window);
     } else if (a == "--demo") {
       ok = flag(o.demo);
+    } else if (a == "--tester-tools") {
+      ok = flag(o.testerTools);
     } else if (a == "--data-dir") {
       ok = text(o.dataDir);
     } else if (a == "--cloud-dir") {

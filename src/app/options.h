@@ -24,6 +24,8 @@ struct Options {
   std::string screenshot;
   int frameStats = 0;
   bool demo = false;
+  // Enables the testers' cheat field in the menu.
+  bool testerTools = false;
   // How long an account session lasts on this device before the player must sign in again; 0 keeps the
   // service's own default (30 days).
   int sessionLifetimeSeconds = 0;

@@ -4,6 +4,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "desktop/gl.h"
@@ -64,6 +65,9 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
   }
   w->renderer_ = WorldRenderer::create(error);
   if (!w->renderer_) return nullptr;
+  std::string effectsError;
+  w->effects_ = ScreenEffectsPass::create(effectsError);
+  if (!w->effects_) world.log().warning("no blur or bloom in this window: " + effectsError);
   w->ui_ = std::make_unique<UiRenderer>(w->fonts_);
   w->adRenderer_ = std::make_unique<AdRenderer>(w->fonts_);
   w->ads_ = options.ads;
@@ -78,6 +82,8 @@ std::unique_ptr<GameWindow> GameWindow::open(engine::World& world, const WindowO
 GameWindow::~GameWindow() {
   audio_.reset();
   if (gl_ && window_) SDL_GL_MakeCurrent(window_, gl_);
+  effects_.reset();
+  for (auto& [sprite, cursor] : cursors_) SDL_FreeCursor(cursor);
   renderer_.reset();
   if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
   if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
@@ -92,6 +98,55 @@ GameWindow::~GameWindow() {
 void GameWindow::toggleFullScreen() {
   fullScreen_ = !fullScreen_;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::applyScreenRequest() {
+  const engine::RenderSettings& r = world_.render();
+  if (r.screenRequests() == screenRequests_) return;
+  screenRequests_ = r.screenRequests();
+  fullScreen_ = r.fullScreen;
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen_ && r.screenWidth > 0 && r.screenHeight > 0)
+    SDL_SetWindowSize(window_, r.screenWidth, r.screenHeight);
+}
+
+void GameWindow::applyCursor() {
+  const std::shared_ptr<const engine::Sprite>& wanted = world_.render().cursor;
+  if (wanted == cursorShown_) return;
+  cursorShown_ = wanted;
+  ImGuiIO& io = ImGui::GetIO();
+  if (!wanted) {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    return;
+  }
+  // The interface's own cursor changes would undo the game's on the next frame.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  for (auto& [sprite, cursor] : cursors_)
+    if (sprite == wanted) {
+      SDL_SetCursor(cursor);
+      return;
+    }
+  constexpr int kSize = 20;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!image) return;
+  auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+  Uint32 fill = SDL_MapRGBA(image->format, channel(wanted->color.r), channel(wanted->color.g),
+                            channel(wanted->color.b), 255);
+  Uint32 edge = SDL_MapRGBA(image->format, 0, 0, 0, 255);
+  Uint32 clear = SDL_MapRGBA(image->format, 0, 0, 0, 0);
+  // An arrow whose tip is the top-left corner, the hot spot.
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      bool inside = x <= y && x + y / 2 < kSize;
+      bool border = inside && (x == 0 || x == y || x + y / 2 >= kSize - 2 || y == kSize - 1);
+      static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] = border ? edge : inside ? fill : clear;
+    }
+  SDL_Cursor* cursor = SDL_CreateColorCursor(image, 0, 0);
+  SDL_FreeSurface(image);
+  if (!cursor) return;
+  cursors_.emplace_back(wanted, cursor);
+  SDL_SetCursor(cursor);
 }
 
 void GameWindow::handleEvents() {
@@ -150,12 +205,16 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   ImGui::NewFrame();
 
   input_.beginFrame(world_.input(), pointerOnUi);
+  world_.render().viewSize = {io.DisplaySize.x, io.DisplaySize.y};
   world_.step(delta);
+  applyScreenRequest();
+  applyCursor();
   audio_->update(world_);
 
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   renderer_->draw(world_, width, height);
+  if (effects_) effects_->apply(world_, width, height);
   AdOverlay ads = ads_.state ? ads_.state() : AdOverlay{};
   // A full-screen advert covers the game: nothing underneath takes the pointer while it shows.
   ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);

@@ -12,6 +12,7 @@
 
 #include "desktop/audio_player.h"
 #include "desktop/input_mapper.h"
+#include "desktop/screen_effects_pass.h"
 #include "desktop/ui_fonts.h"
 #include "desktop/ad_renderer.h"
 #include "desktop/ui_renderer.h"
@@ -50,7 +51,11 @@ class GameWindow : public WindowControl {
   explicit GameWindow(engine::World& world) : world_(world) {}
   void handleEvents();
   void toggleFullScreen();
+  // Gives the window the size and full-screen state the game asked for last, once per request.
+  void applyScreenRequest();
   void drawNotice(float delta, ImVec2 display);
+  // Shows the pointer image the game asks for: an arrow in the image's colour, or the system's own.
+  void applyCursor();
 
   engine::World& world_;
   SDL_Window* window_ = nullptr;
@@ -60,6 +65,7 @@ class GameWindow : public WindowControl {
   bool videoInitialised_ = false, padsInitialised_ = false;
   UiFonts fonts_;
   std::unique_ptr<WorldRenderer> renderer_;
+  std::unique_ptr<ScreenEffectsPass> effects_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AdRenderer> adRenderer_;
   AdOverlaySource ads_;
@@ -71,6 +77,9 @@ class GameWindow : public WindowControl {
   bool closed_ = false;
   bool scriptedPointer_ = false;
   bool fullScreen_ = false;
+  uint64_t screenRequests_ = 0;
+  std::shared_ptr<const engine::Sprite> cursorShown_;
+  std::vector<std::pair<std::shared_ptr<const engine::Sprite>, SDL_Cursor*>> cursors_;
 };
 
 }  // namespace desktop

@@ -97,7 +97,9 @@ std::optional<Key> InputMapper::keyFor(SDL_Keycode key) {
 void InputMapper::handle(const SDL_Event& e, engine::Input& input, bool keyboardCaptured) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (e.key.repeat || keyboardCaptured) return;
+      if (e.key.repeat) return;
+      // Return confirms what was typed into a field, so it reaches the game even then.
+      if (keyboardCaptured && e.key.keysym.sym != SDLK_RETURN && e.key.keysym.sym != SDLK_KP_ENTER) return;
       if (auto k = keyFor(e.key.keysym.sym)) input.pressKey(*k);
       return;
     case SDL_KEYUP:

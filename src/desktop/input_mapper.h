@@ -17,7 +17,7 @@ class InputMapper {
   static std::optional<engine::Key> keyFor(SDL_Keycode key);
 
   // Feeds one event. While `keyboardCaptured` (a text field is being edited) key presses stay away from the
-  // game; releases always pass, so that no key stays held.
+  // game, except Return, which confirms the text; releases always pass, so that no key stays held.
   void handle(const SDL_Event& event, engine::Input& input, bool keyboardCaptured);
 
   // The pointer, for callers that drive it themselves (a play-test script); the same path as the mouse.

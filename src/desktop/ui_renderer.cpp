@@ -80,6 +80,7 @@ void UiRenderer::draw(engine::World& world, engine::Vec2 displaySize, engine::Ve
   ImDrawList& dl = *ImGui::GetWindowDrawList();
 
   int top = UiLayout::topmostInteractive(elements, pointer);
+  world.input().setPointerOverUi(top >= 0 || ImGui::GetActiveID() != 0);
   for (size_t i = 0; i < elements.size(); ++i) {
     const PlacedElement& p = elements[i];
     if (p.rect.w <= 0 || p.rect.h <= 0) continue;

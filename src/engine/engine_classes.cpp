@@ -8,6 +8,7 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/screen_effects.h"
 #include "engine/traffic_car.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
@@ -41,6 +42,8 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<NavAgent>("NavAgent");
   r.add<TrafficCar>("TrafficCar");
   r.add<OldAiCar>("OldAiCar");
+  r.add<ScreenBlur>("ScreenBlur");
+  r.add<Bloom>("Bloom");
   r.add<VehicleController>("VehicleController");
   r.add<VehicleChanger>("VehicleChanger");
   r.add<DashboardController>("DashboardController");

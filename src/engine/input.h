@@ -96,6 +96,10 @@ class Input {
   const Touch& touch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   Vec2 pointerPosition() const { return pointer_; }
   Vec2 pointerDelta() const { return pointerDelta_; }
+  // Whether the pointer was over an interface element that takes it (or one was being dragged) when the
+  // interface was last drawn; a drag that starts there is the interface's, not the world's.
+  bool pointerOverUi() const { return pointerOverUi_; }
+  void setPointerOverUi(bool over) { pointerOverUi_ = over; }
   // Steering, throttle and brake in -1..1 from keys, pads or on-screen controls.
   float axis(std::string_view name) const;
 
@@ -125,6 +129,7 @@ class Input {
   std::set<int> mouseHeld_, mouseDown_;
   std::vector<Touch> touches_;
   Vec2 pointer_, pointerDelta_;
+  bool pointerOverUi_ = false;
   std::vector<std::pair<std::string, float>> axes_;
 };
 

@@ -3,6 +3,7 @@
 // engine-wide render settings, cameras, lights, mesh renderers with shared materials, line renderers and
 // projectors.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,25 @@ class RenderSettings {
   // The window's resolution and full-screen switch as the game asked for them.
   int screenWidth = 1280, screenHeight = 720;
   bool fullScreen = false;
+  // Asks the front end for that size and switch; it applies each request once, when its count moves on.
+  void requestScreen(int width, int height, bool full) {
+    screenWidth = width;
+    screenHeight = height;
+    fullScreen = full;
+    ++screenRequests_;
+  }
+  uint64_t screenRequests() const { return screenRequests_; }
+  // The window's size in the pointer's units, kept up to date by the front end.
+  Vec2 viewSize{1280, 720};
+  // The pointer's image the game asks for; none is the system's own arrow.
+  std::shared_ptr<const Sprite> cursor;
 
  private:
   int quality_ = 2;
   float renderScale_ = 1.0f;
   int cascades_ = 4;
   std::shared_ptr<Material> sky_;
+  uint64_t screenRequests_ = 0;
 };
 
 class Camera : public Component {

@@ -23,6 +23,7 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
       strictContent_(config.strictContent) {
+  testerTools_ = config.testerTools;
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
   if (!config.prefsFile.empty()) prefs_->load();

@@ -50,6 +50,8 @@ struct WorldConfig {
   // Scenes and templates are checked for vehicles that cannot drive as they are read (the content build);
   // otherwise such a vehicle says so when it starts.
   bool strictContent = false;
+  // Tools for testers only (the cheat field); off in the shipped game unless asked for on the command line.
+  bool testerTools = false;
 };
 
 class World {
@@ -62,6 +64,7 @@ class World {
   World& operator=(const World&) = delete;
 
   const ClassRegistry& classes() const { return classes_; }
+  bool testerTools() const { return testerTools_; }
   Log& log() { return log_; }
   Prefs& prefs() { return *prefs_; }
   Time& time() { return time_; }
@@ -258,6 +261,7 @@ class World {
   bool quitRequested_ = false;
   bool tearingDown_ = false;
   bool strictContent_ = false;
+  bool testerTools_ = false;
 };
 
 template <class F>

@@ -55,3 +55,31 @@ TEST(VehicleManifest, PricesMakeAnEconomyAPlayerCanClimb) {
   EXPECT_LE(cheapest, 3 * kBestParkingReward) << "the first car is a few missions away";
   EXPECT_GE(dearest, 300 * kAverageParkingReward) << "the fastest car takes hundreds of missions";
 }
+
+TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
+  json vehicles = readJson(kContent / "vehicles.json").at("vehicles");
+  for (const json& v : vehicles) {
+    SCOPED_TRACE(v.at("name").get<std::string>());
+    for (auto [list, bonus] : {std::pair{"engineStages", "HP"}, {"turboStages", "NM"}, {"brakeStages", "BNM"}}) {
+      const json& stages = v.at(list);
+      ASSERT_GE(stages.size(), 1u) << list;
+      for (size_t s = 0; s < stages.size(); ++s) {
+        EXPECT_GT(stages[s].at("price").get<int>(), 0) << list;
+        EXPECT_GT(stages[s].at(bonus).get<float>(), 0) << list;
+        if (s > 0) {
+          EXPECT_GT(stages[s].at("price").get<int>(), stages[s - 1].at("price").get<int>()) << list;
+          EXPECT_GT(stages[s].at(bonus).get<float>(), stages[s - 1].at(bonus).get<float>()) << list;
+        }
+      }
+    }
+    const json& repair = v.at("repairPrices");
+    ASSERT_EQ(repair.size(), 3u);
+    EXPECT_GT(repair[0].get<int>(), 0);
+    EXPECT_LT(repair[0].get<int>(), repair[1].get<int>());
+    EXPECT_LT(repair[1].get<int>(), repair[2].get<int>());
+    // The fitment's stock placements are the model's own, so an untouched vehicle stays as built.
+    const json& fit = v.at("fitment");
+    EXPECT_EQ(fit.at("StockBody"), v.at("bodyPosition"));
+    if (v.at("kind") == "car") EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
+  }
+}

@@ -133,6 +133,11 @@ TEST(InputMapper, KeysTypedIntoATextFieldDoNotReachTheGame) {
   mapper.beginFrame(input);
   EXPECT_FALSE(input.key(Key::UpArrow));
   EXPECT_FLOAT_EQ(input.axis("Throttle"), 0);
+  // Return confirms the field's text, so the game hears it.
+  mapper.handle(keyEvent(SDLK_RETURN, true), input, true);
+  mapper.beginFrame(input);
+  EXPECT_TRUE(input.keyDown(Key::Return));
+  mapper.handle(keyEvent(SDLK_RETURN, false), input, true);
   // Auto-repeat is not a new press.
   input.endFrame();
   mapper.handle(keyEvent(SDLK_a, true), input, false);

@@ -27,6 +27,9 @@ struct GarageSceneOptions {
   // Where the remote switch goes; empty leaves the account's target unset.
   std::string notice = "Canvas/Notice";
   std::string cloudKey;
+  // More components on the catalogue's object (the garage screens that follow it) and more canvas elements.
+  nlohmann::json garageComponents = nlohmann::json::array();
+  nlohmann::json canvasChildren = nlohmann::json::array();
 };
 
 inline std::string garageScene(const GarageSceneOptions& o = {}) {
@@ -82,6 +85,7 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
                              button("Delete", "Account", "CloudAuthManager", "DeleteAccount")}}}})
       children.push_back(part);
   }
+  for (const json& part : o.canvasChildren) children.push_back(part);
   json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}};
   json garage = {{"name", "Garage"},
                  {"components",
@@ -97,6 +101,7 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
                     {"CarHpUI", "Canvas/Power"},
                     {"CarBrakeUI", "Canvas/Brake"},
                     {"MoneyText", "Canvas/Money"}}}}};
+  for (const json& c : o.garageComponents) garage["components"].push_back(c);
   json objects = {{{"name", "Showroom"}, {"children", showroom}}, garage, canvas};
   if (o.account) {
     json manager = {{"type", "CloudAuthManager"},

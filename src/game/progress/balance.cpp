@@ -13,4 +13,12 @@ int32_t addToBalance(engine::Prefs& prefs, int32_t amount) {
   return balance;
 }
 
+std::optional<int32_t> chargeBalance(engine::Prefs& prefs, int32_t price) {
+  int32_t balance = prefs.getInt("Money", 0);
+  if (price < 0 || balance < price) return std::nullopt;
+  balance -= price;
+  prefs.setInt("Money", balance);
+  return balance;
+}
+
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// Adding to the cash balance "Money" without wrapping: a balance at the top of the 32-bit range stays there
-// instead of turning into a debt.
+// The cash balance "Money": additions that never wrap, and charges that re-read the store first, so that a
+// screen never spends a balance it read before another screen (or an erase) changed it.
 #include <cstdint>
+#include <optional>
 
 #include "engine/prefs.h"
 
@@ -9,5 +10,10 @@ namespace game {
 
 // Reads "Money" (default 0), adds amount, writes the sum back without flushing and returns it.
 int32_t addToBalance(engine::Prefs& prefs, int32_t amount);
+
+// Reads "Money" (default 0) and, when it covers price, writes the lowered balance without flushing and
+// returns it; otherwise changes nothing and returns nothing. A negative price is a data fault and charges
+// nothing.
+std::optional<int32_t> chargeBalance(engine::Prefs& prefs, int32_t price);
 
 }  // namespace game
