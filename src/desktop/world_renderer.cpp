@@ -7,6 +7,7 @@
 
 #include "desktop/mesh_data.h"
 #include "desktop/shadow_cascades.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 
 namespace desktop {
@@ -322,8 +323,10 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
   if (camera) {
     engine::SceneObject& co = camera->object();
     CameraView view;
-    view.eye = co.position();
-    view.rotation = co.rotation();
+    // A camera riding on a vehicle moves with the vehicle as drawn.
+    engine::DrawPlacement eye = engine::drawPlacement(co);
+    view.eye = eye.position;
+    view.rotation = eye.rotation;
     view.fovY = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
     view.aspect = static_cast<float>(w) / static_cast<float>(h);
     view.nearPlane = std::max(camera->nearPlane, 0.001f);
@@ -356,10 +359,12 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       if (!r->enabled()) continue;
       engine::SceneObject& o = r->object();
       Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
+      // Bodies stepped at the physics rate are drawn between their last two steps, so motion stays smooth.
+      engine::DrawPlacement at = engine::drawPlacement(o);
       DrawItem item;
       item.mesh = static_cast<size_t>(r->kind());
-      item.model = Mat4::trs(o.position(), o.rotation(), scale);
-      item.normal = Mat4::rotation(o.rotation()) * Mat4::scaling(safeInverse(scale));
+      item.model = Mat4::trs(at.position, at.rotation, scale);
+      item.normal = Mat4::rotation(at.rotation) * Mat4::scaling(safeInverse(scale));
       auto material = r->material(0);
       // A renderer without a material shows plain grey rather than vanishing.
       item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
@@ -367,7 +372,7 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
       item.lit = !(material && material->shader() && material->shader()->model == "unlit");
       item.castShadows = r->castShadows;
-      item.distance = Vec3::distance(o.position(), f.eye);
+      item.distance = Vec3::distance(at.position, f.eye);
       f.items.push_back(item);
     }
 

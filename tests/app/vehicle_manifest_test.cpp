@@ -80,6 +80,8 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
     // The fitment's stock placements are the model's own, so an untouched vehicle stays as built.
     const json& fit = v.at("fitment");
     EXPECT_EQ(fit.at("StockBody"), v.at("bodyPosition"));
-    if (v.at("kind") == "car") EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
+    if (v.at("kind") == "car") {
+      EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
+    }
   }
 }
