@@ -47,11 +47,11 @@ struct WorldConfig {
   // 50 physics steps a second.
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
+  // Tools for testers only (the cheat field); off in the shipped game unless asked for on the command line.
+  bool testerTools = false;
   // Scenes and templates are checked for vehicles that cannot drive as they are read (the content build);
   // otherwise such a vehicle says so when it starts.
   bool strictContent = false;
-  // Tools for testers only (the cheat field); off in the shipped game unless asked for on the command line.
-  bool testerTools = false;
 };
 
 class World {
@@ -260,8 +260,8 @@ class World {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
-  bool strictContent_ = false;
   bool testerTools_ = false;
+  bool strictContent_ = false;
 };
 
 template <class F>
