@@ -9,6 +9,7 @@
 #include "desktop/shadow_cascades.h"
 #include "desktop/world_shaders.h"
 #include "engine/mesh.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 
 namespace desktop {
@@ -288,8 +289,10 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
   if (camera) {
     engine::SceneObject& co = camera->object();
     CameraView view;
-    view.eye = co.position();
-    view.rotation = co.rotation();
+    // A camera riding on a vehicle moves with the vehicle as drawn.
+    engine::DrawPlacement eye = engine::drawPlacement(co);
+    view.eye = eye.position;
+    view.rotation = eye.rotation;
     view.fovY = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
     view.aspect = static_cast<float>(w) / static_cast<float>(h);
     view.nearPlane = std::max(camera->nearPlane, 0.001f);
@@ -324,10 +327,12 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       if (!r->enabled()) continue;
       engine::SceneObject& o = r->object();
       Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
+      // Bodies stepped at the physics rate are drawn between their last two steps, so motion stays smooth.
+      engine::DrawPlacement at = engine::drawPlacement(o);
       DrawItem item;
       item.mesh = meshFor(world, *r);
-      item.model = Mat4::trs(o.position(), o.rotation(), scale);
-      item.normal = Mat4::rotation(o.rotation()) * Mat4::scaling(safeInverse(scale));
+      item.model = Mat4::trs(at.position, at.rotation, scale);
+      item.normal = Mat4::rotation(at.rotation) * Mat4::scaling(safeInverse(scale));
       Vec3 localCentre = (item.mesh->boundsMin + item.mesh->boundsMax) * 0.5f;
       Vec3 half = Vec3::scale(item.mesh->boundsMax - item.mesh->boundsMin, scale) * 0.5f;
       item.centre = item.model.project(localCentre);

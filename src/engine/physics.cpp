@@ -370,14 +370,34 @@ Vec3 RigidBody::worldCenterOfMass() const {
   return fromBt(sim_->body->getCenterOfMassPosition());
 }
 
+// An object that code moved since the last step (a teleport to a spawn point) is drawn where it now is, not
+// swept from its old place.
+bool RigidBody::drawsBetweenSteps() const {
+  return interpolate && sim_ && object().position() == sim_->lastPos && object().rotation() == sim_->lastRot;
+}
+
 Vec3 RigidBody::drawPosition() const {
-  if (!interpolate || !sim_) return object().position();
+  if (!drawsBetweenSteps()) return object().position();
   return Vec3::lerp(sim_->prevPos, sim_->lastPos, world().physics().drawFraction());
 }
 
 Quat RigidBody::drawRotation() const {
-  if (!interpolate || !sim_) return object().rotation();
+  if (!drawsBetweenSteps()) return object().rotation();
   return Quat::slerp(sim_->prevRot, sim_->lastRot, world().physics().drawFraction());
+}
+
+DrawPlacement drawPlacement(const SceneObject& o) {
+  for (const SceneObject* a = &o; a; a = a->parent()) {
+    auto* rb = a->component<RigidBody>();
+    if (!rb || !rb->simulated()) continue;
+    // A body of its own moves the object apart from any body above it.
+    if (!rb->interpolate) break;
+    Quat toBody = a->rotation().inverse();
+    Quat turn = rb->drawRotation();
+    return {rb->drawPosition() + turn * (toBody * (o.position() - a->position())),
+            turn * (toBody * o.rotation())};
+  }
+  return {o.position(), o.rotation()};
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -56,8 +56,17 @@ class RigidBody : public Component {
 
  private:
   friend class Physics;
+  bool drawsBetweenSteps() const;
   struct Sim* sim_ = nullptr;
 };
+
+// Where an object is drawn: carried along with the nearest simulated body on it or above it when that body
+// interpolates (so that a car's wheels and body move with it), else where it is.
+struct DrawPlacement {
+  Vec3 position;
+  Quat rotation;
+};
+DrawPlacement drawPlacement(const SceneObject& o);
 
 enum class ColliderShape { Box, Sphere };
 

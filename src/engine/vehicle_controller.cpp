@@ -174,6 +174,22 @@ void VehicleController::onFixedStep() {
   current_ = inputEnabled ? readPlayerInput() : driveInput_;
 }
 
+void VehicleController::setReadings(float throttle, float slip, float impact) {
+  auto unit = [](float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; };
+  throttle_ = unit(throttle);
+  slip_ = unit(slip);
+  noteImpact(unit(impact));
+}
+
+void VehicleController::noteImpact(float impact) {
+  if (impact > 0 && impact_ <= 0) {
+    ++contacts_;
+    lastContact_ = 0;
+  }
+  if (impact > 0) lastContact_ = std::max(lastContact_, impact);
+  impact_ = impact;
+}
+
 void VehicleController::shiftUp() {
   setGear(gear_ + 1);
 }
@@ -269,7 +285,7 @@ void VehicleController::beforePhysicsStep(float dt) {
   const float n = static_cast<float>(wheels_.size());
 
   // What hit the body since the last step beyond gravity and the wheels: a thud when large.
-  impact_ = std::clamp((Vec3::distance(rb->velocity, lastVelocity_) - 3.0f) / 10.0f, 0.0f, 1.0f);
+  noteImpact(std::clamp((Vec3::distance(rb->velocity, lastVelocity_) - 3.0f) / 10.0f, 0.0f, 1.0f));
 
   if (in.brake <= 0) brakeHolds_ = false;
   if (in.brake > 0 && v > kStanding && gear_ >= 0) brakeHolds_ = true;

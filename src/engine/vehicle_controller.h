@@ -8,6 +8,7 @@
 //
 // The player's input drives it while inputEnabled is on; otherwise the input a driver set with
 // setDriveInput does, every fixed step until set again.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ class VehicleController : public Behaviour, public PhysicsAction {
   float throttleLevel() const { return throttle_; }
   float tyreSlip() const { return slip_; }
   float impact() const { return impact_; }
+  // Contacts so far (a run of steps with an impact counts once) and the strongest impact of the latest one, so
+  // that code looking once a frame misses no contact that came and went between two frames.
+  uint64_t contactCount() const { return contacts_; }
+  float lastContactImpact() const { return lastContact_; }
+  // For code that drives the readings itself, as setEngineRpm: throttle, tyre slip and impact as a step leaves
+  // them.
+  void setReadings(float throttle, float slip, float impact);
   bool isMotorcycle() const { return wheels_.size() == 2; }
   size_t wheelCount() const { return wheels_.size(); }
   // How many wheels touch the ground.
@@ -146,6 +154,7 @@ class VehicleController : public Behaviour, public PhysicsAction {
   RigidBody* body() const;
   void findWheels();
   void updateGearbox(float speed, const DriveInput& in, float dt);
+  void noteImpact(float impact);
   float engineTorque(float rpm) const;
   float gearRatio(int g) const;
 
@@ -168,6 +177,8 @@ class VehicleController : public Behaviour, public PhysicsAction {
   float throttle_ = 0;
   float slip_ = 0;
   float impact_ = 0;
+  uint64_t contacts_ = 0;
+  float lastContact_ = 0;
   float lean_ = 0;
   float pitch_ = 0, roll_ = 0;
   Vec3 lastVelocity_;

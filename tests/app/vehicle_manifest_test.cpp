@@ -81,6 +81,8 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
     const json& fit = v.at("fitment");
     EXPECT_EQ(fit.at("StockBody"), json::array({0, 0, 0}));
     EXPECT_EQ(fit.at("StockTuning"), json::array({0, 0, 0}));
-    if (v.at("kind") == "car") EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
+    if (v.at("kind") == "car") {
+      EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
+    }
   }
 }

@@ -128,4 +128,39 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
   EXPECT_EQ(w->findActive("Weightless")->position().y, 0.0f);
 }
 
+TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps) {
+  Scene s;
+  engine::SceneObject* car = s.box("Car", {0, 10, 0}, {2, 1, 4}, false, false);
+  auto* rb = car->addComponent<engine::RigidBody>();
+  rb->interpolate = true;
+  engine::SceneObject* wheel = s.w.createObject("Wheel");
+  wheel->setParent(car, false);
+  wheel->setLocalPosition({1, 0, 2});
+  s.w.step(0.02f);
+  rb->velocity = {10, 0, 0};
+  rb->angularVelocity = {0, 2, 0};
+  s.w.step(0.02f);
+  Vec3 before = car->position();
+  engine::Quat turnedBefore = car->rotation();
+  s.w.step(0.03f);  // one more step and half of the next
+  Vec3 after = car->position();
+  ASSERT_GT(after.x - before.x, 0.1f);
+
+  engine::DrawPlacement at = engine::drawPlacement(*car);
+  EXPECT_LT(Vec3::distance(at.position, Vec3::lerp(before, after, 0.5f)), 1e-3f);
+  engine::DrawPlacement w = engine::drawPlacement(*wheel);
+  EXPECT_LT(Vec3::distance(w.position, at.position + at.rotation * Vec3{1, 0, 2}), 1e-3f)
+      << "a child keeps its place on the body as drawn";
+  Vec3 ahead = w.rotation * Vec3{0, 0, 1};
+  EXPECT_LT(Vec3::distance(ahead, engine::Quat::slerp(turnedBefore, car->rotation(), 0.5f) * Vec3{0, 0, 1}),
+            1e-3f);
+
+  // Moved by code since the step: drawn where it was put, not swept from where it was.
+  car->setPosition({50, 10, 0});
+  EXPECT_EQ(engine::drawPlacement(*car).position, car->position());
+  s.w.step(0.02f);
+  rb->interpolate = false;
+  EXPECT_EQ(engine::drawPlacement(*wheel).position, wheel->position());
+}
+
 }  // namespace

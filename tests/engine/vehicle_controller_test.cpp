@@ -114,6 +114,23 @@ TEST(VehicleController, DrivenIntoAWallItStopsThereAndNeverPassesItsPlane) {
   EXPECT_GT(thud, 0.5f) << "a hard contact";
 }
 
+TEST(VehicleController, AHitOnAWallCountsAsOneContactWhoseStrengthOutlastsIt) {
+  Car c(0, R"(, {"name": "Wall", "position": [0, 2, 30.5], "components": [
+      {"type": "BoxCollider", "size": [30, 4, 1]}]})");
+  c.w->input().pressKey(Key::W);
+  c.w->stepSeconds(2, 0.02f);
+  uint64_t before = c.car->contactCount();
+  float strongest = 0;
+  for (int i = 0; i < 300; ++i) {
+    c.w->step(0.02f);
+    strongest = std::max(strongest, c.car->impact());
+  }
+  EXPECT_GT(strongest, 0.5f);
+  EXPECT_EQ(c.car->contactCount() - before, 1u);
+  EXPECT_EQ(c.car->impact(), 0) << "the car stands at the wall";
+  EXPECT_EQ(c.car->lastContactImpact(), strongest);
+}
+
 TEST(VehicleController, OnATenDegreeSlopeTheHandbrakeHolds) {
   struct Case {
     bool handbrake;
@@ -170,13 +187,19 @@ TEST(VehicleController, GearboxesShiftAsTheirTypeSays) {
     }
     EXPECT_GE(top, k.minTopGear);
     EXPECT_LE(top, k.maxTopGear);
-    if (k.type == T::Manual) EXPECT_GT(c.car->engineRpm(), c.car->maxRpm * 0.9f) << "held gear revs out";
+    if (k.type == T::Manual) {
+      EXPECT_GT(c.car->engineRpm(), c.car->maxRpm * 0.9f) << "held gear revs out";
+    }
     c.w->input().releaseKey(Key::W);
     c.w->input().pressKey(Key::S);
     c.w->stepSeconds(10, 0.02f);
     EXPECT_NEAR(c.car->forwardSpeedMps(), 0.0f, 0.05f);
-    if (k.type == T::Automatic || k.type == T::AutomaticSequential) EXPECT_LE(c.car->gear(), 2);
-    if (k.type == T::Manual) EXPECT_EQ(c.car->gear(), 2);
+    if (k.type == T::Automatic || k.type == T::AutomaticSequential) {
+      EXPECT_LE(c.car->gear(), 2);
+    }
+    if (k.type == T::Manual) {
+      EXPECT_EQ(c.car->gear(), 2);
+    }
   }
 }
 

@@ -59,7 +59,9 @@ TEST(BundleDownloaderLS1, OpensTheMapThatMapSelectedNames) {
     MapScreen screen(c.settings, c.map);
     LoadingWorld& w = *screen.w;
     ASSERT_TRUE(w.runUntilScene(c.opens));
-    if (c.opens != "MainMenu") ASSERT_TRUE(w->findActive("Map " + c.opens));
+    if (c.opens != "MainMenu") {
+      ASSERT_TRUE(w->findActive("Map " + c.opens));
+    }
     auto expected = fromDiskLines();
     expected.insert(expected.end(), c.after.begin(), c.after.end());
     EXPECT_EQ(w.lines(), expected);

@@ -48,6 +48,18 @@ TEST(CarCameraController, FollowsAtAWorldOffsetAndWidensWithSpeed) {
   EXPECT_TRUE(near(f.camObject->forward(), (f.car->position() - f.camObject->position()).normalized()));
 }
 
+TEST(CarCameraController, FollowsTheCarWhereItIsDrawnBetweenPhysicsSteps) {
+  std::string scene = kScene;
+  scene.replace(scene.find("\"isKinematic\": true"), 19, "\"interpolate\": true");
+  Follow f(scene.c_str());
+  f.car->component<engine::RigidBody>()->velocity = {0, 0, 30};
+  f.w->step(0.02f);
+  f.w->step(0.03f);  // one step and half of the next
+  Vec3 drawn = engine::drawPlacement(*f.car).position;
+  ASSERT_GT(Vec3::distance(drawn, f.car->position()), 0.1f);
+  EXPECT_TRUE(near(f.camObject->position(), drawn + Vec3{0, 5, -10}));
+}
+
 TEST(CarCameraController, OneFingerOrbitsWithinThePitchLimits) {
   Follow f;
   engine::Touch up;

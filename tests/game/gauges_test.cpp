@@ -114,7 +114,9 @@ TEST(InteriorGEAR, ShowsNeutralAndGearsOneToEight) {
   Gauges g;
   for (int i = 0; i < 4; ++i) {
     std::string expected = game::InteriorGEAR::gearText(g.old->neutral(), g.old->currentGear());
-    if (!expected.empty()) EXPECT_EQ(g.text("Canvas/Gear"), expected);
+    if (!expected.empty()) {
+      EXPECT_EQ(g.text("Canvas/Gear"), expected);
+    }
     g.accelerate(8);
   }
   EXPECT_NE(g.text("Canvas/Gear"), "-");
