@@ -17,6 +17,7 @@
 //   print label PATH | print active PATH | print scene
 //   print tagged TAG                      prints "tagged TAG = N lowest Y": the active objects with TAG and
 //                                         the height of the lowest of them
+//   print position PATH                   prints "position PATH = X Y Z" (world, one decimal)
 //   quit                                  quit normally (the store is flushed)
 // Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
 #include <functional>

@@ -46,6 +46,7 @@ void AudioPlayer::update(engine::World& world) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);
   sources_.update(world, *mixer_);
+  vehicles_.update(world, *mixer_);
   SDL_UnlockAudioDevice(device_);
 }
 

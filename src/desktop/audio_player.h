@@ -1,6 +1,6 @@
 #pragma once
-// Makes the world's audio sources heard through SDL audio, as the tones SourceTones picks. Without an audio
-// device the game runs silent.
+// Makes the world's audio sources and driven vehicles heard through SDL audio, as the tones SourceTones and
+// VehicleTones pick. Without an audio device the game runs silent.
 #include <SDL.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "desktop/source_tones.h"
 #include "desktop/tone_mixer.h"
+#include "desktop/vehicle_tones.h"
 #include "engine/world.h"
 
 namespace desktop {
@@ -31,6 +32,7 @@ class AudioPlayer {
   bool initialised_ = false;
   std::unique_ptr<ToneMixer> mixer_;
   SourceTones sources_;
+  VehicleTones vehicles_;
 };
 
 }  // namespace desktop

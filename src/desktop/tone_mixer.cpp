@@ -14,11 +14,12 @@ uint64_t ToneMixer::start(float pitchHz, float seconds, float volume) {
   Tone t;
   t.id = nextId_++;
   t.phase = 0;
-  t.step = kTwoPi * std::clamp(static_cast<double>(pitchHz), 1.0, rate_ / 2.0) / rate_;
+  t.step = stepFor(pitchHz);
   t.remaining = seconds > 0 ? static_cast<int64_t>(std::llround(seconds * rate_)) : -1;
   t.age = 0;
   t.fadeOut = -1;
   t.volume = std::clamp(volume, 0.0f, 1.0f);
+  t.targetVolume = t.volume;
   tones_.push_back(t);
   return t.id;
 }
@@ -27,6 +28,18 @@ void ToneMixer::stop(uint64_t id) {
   auto fade = static_cast<int64_t>(kFadeSeconds * rate_);
   for (auto& t : tones_)
     if (t.id == id && t.fadeOut < 0) t.fadeOut = fade;
+}
+
+void ToneMixer::change(uint64_t id, float pitchHz, float volume) {
+  for (auto& t : tones_)
+    if (t.id == id) {
+      t.step = stepFor(pitchHz);
+      t.targetVolume = std::clamp(volume, 0.0f, 1.0f);
+    }
+}
+
+double ToneMixer::stepFor(float pitchHz) const {
+  return kTwoPi * std::clamp(static_cast<double>(pitchHz), 1.0, rate_ / 2.0) / rate_;
 }
 
 bool ToneMixer::playing(uint64_t id) const {
@@ -41,6 +54,11 @@ void ToneMixer::mix(float* out, int count) {
       double gain = std::min(1.0, static_cast<double>(t.age) / fade);
       if (t.remaining > 0) gain = std::min(gain, static_cast<double>(t.remaining) / fade);
       if (t.fadeOut > 0) gain = std::min(gain, static_cast<double>(t.fadeOut--) / fade);
+      if (t.volume != t.targetVolume) {
+        float glide = static_cast<float>(1.0 / fade);
+        t.volume = t.volume < t.targetVolume ? std::min(t.targetVolume, t.volume + glide)
+                                             : std::max(t.targetVolume, t.volume - glide);
+      }
       out[i] += static_cast<float>(std::sin(t.phase) * gain * t.volume);
       t.phase = std::fmod(t.phase + t.step, kTwoPi);
       ++t.age;

@@ -50,4 +50,22 @@ TEST(ToneMixer, ALoopingTonePlaysUntilStoppedAndThenFadesOutQuickly) {
   EXPECT_FALSE(m.playing(id));
 }
 
+TEST(ToneMixer, APlayingToneTakesANewPitchAndGlidesToANewVolumeWithoutAJump) {
+  ToneMixer m(kRate);
+  uint64_t id = m.start(200, 0, 0.1f);
+  listen(m, kRate / 10);
+  m.change(id, 400, 0.5f);
+  std::vector<float> out(kRate / 10, 0.0f);
+  m.mix(out.data(), static_cast<int>(out.size()));
+  float biggestStep = 0;
+  for (size_t i = 1; i < out.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(out[i] - out[i - 1]));
+  // A 400 Hz sine at half scale moves at most 0.026 a sample; a volume jump would move far more at once.
+  EXPECT_LT(biggestStep, 0.035f);
+  Heard h = listen(m, kRate / 10);
+  EXPECT_NEAR(h.upCrossings, 40, 1);
+  EXPECT_NEAR(h.peak, 0.5f, 0.01f);
+  m.change(12345, 300, 1);  // no such tone: nothing starts
+  EXPECT_EQ(m.sounding(), 1u);
+}
+
 }  // namespace

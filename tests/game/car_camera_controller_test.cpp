@@ -11,7 +11,7 @@ using engine::Vec3;
 
 constexpr const char* kScene = R"({"format": 1, "objects": [
   {"name": "Car", "tag": "Player", "position": [5, 0, 5], "rotation": [0, 90, 0], "components": [
-    {"type": "RigidBody"}], "children": [
+    {"type": "RigidBody", "isKinematic": true}], "children": [
     {"name": "Hood", "position": [0, 1, 1], "components": [{"type": "HoodCameraPoint"}]}]},
   {"name": "Camera", "components": [{"type": "Camera", "main": true}, {"type": "CarCameraController"}]}]})";
 
@@ -46,6 +46,18 @@ TEST(CarCameraController, FollowsAtAWorldOffsetAndWidensWithSpeed) {
   f.w->step(0.02f);
   EXPECT_FLOAT_EQ(f.camObject->component<engine::Camera>()->fieldOfView, 66);
   EXPECT_TRUE(near(f.camObject->forward(), (f.car->position() - f.camObject->position()).normalized()));
+}
+
+TEST(CarCameraController, FollowsTheCarWhereItIsDrawnBetweenPhysicsSteps) {
+  std::string scene = kScene;
+  scene.replace(scene.find("\"isKinematic\": true"), 19, "\"interpolate\": true");
+  Follow f(scene.c_str());
+  f.car->component<engine::RigidBody>()->velocity = {0, 0, 30};
+  f.w->step(0.02f);
+  f.w->step(0.03f);  // one step and half of the next
+  Vec3 drawn = engine::drawPlacement(*f.car).position;
+  ASSERT_GT(Vec3::distance(drawn, f.car->position()), 0.1f);
+  EXPECT_TRUE(near(f.camObject->position(), drawn + Vec3{0, 5, -10}));
 }
 
 TEST(CarCameraController, OneFingerOrbitsWithinThePitchLimits) {

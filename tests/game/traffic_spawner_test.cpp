@@ -10,14 +10,15 @@ namespace {
 using engine::Vec3;
 
 constexpr const char* kTrafficCar = R"({"format": 1, "root": {"name": "Traffic", "tag": "AIvehicle",
-  "components": [{"type": "RigidBody"}, {"type": "TrafficCar"}],
+  "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "TrafficCar"}],
   "children": [{"name": "Body", "tag": "Bot", "components": [
     {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.8, 1.4, 4.4]}]}]}})";
 constexpr const char* kParkedCar = R"({"format": 1, "root": {"name": "Parked", "components": [
   {"type": "BoxCollider", "isTrigger": true, "size": [1.8, 1.4, 4.4]}]}})";
 
-// A spawn zone at the origin, a path of waypoints far away (its cars have no vehicle to drive, so they stay
-// where they are placed), and a police car in its holder inside the zone.
+// A spawn zone at the origin, a path of waypoints far away (its cars are kinematic with no vehicle to drive,
+// so they stay where they are placed rather than fall out of the zone), and a police car in its holder inside
+// the zone.
 struct Spawner {
   gametest::GameWorld w;
   game::AssignToParentByTag* zone = nullptr;

@@ -46,8 +46,8 @@ void CarCameraController::onFrame() {
   if (isFirstPerson) {
     // Without a hood camera point the camera stays where it is.
     if (engine::SceneObject* anchor = fpsPosition.get())
-      object().setPosition(
-          engine::Vec3::lerp(object().position(), anchor->position(), std::clamp(smoothSpeed, 0.0f, 1.0f)));
+      object().setPosition(engine::Vec3::lerp(object().position(), engine::drawPlacement(*anchor).position,
+                                              std::clamp(smoothSpeed, 0.0f, 1.0f)));
     return;
   }
 
@@ -59,8 +59,10 @@ void CarCameraController::onFrame() {
     orbitAngles.x = std::clamp(orbitAngles.x - d.y * orbitSpeed * t, -20.0f, 80.0f);
   }
   engine::Quat r = engine::Quat::euler({orbitAngles.x, orbitAngles.y, 0});
-  object().setPosition(car->position() + r * offset);
-  object().lookAt(car->position());
+  // Where the car is drawn, not where the last physics step left it, or a smoothly drawn car shakes in view.
+  engine::Vec3 target = engine::drawPlacement(*car).position;
+  object().setPosition(target + r * offset);
+  object().lookAt(target);
 }
 
 void CarCameraController::reflect(engine::ClassBuilder<CarCameraController>& c) {
