@@ -5,7 +5,9 @@
 // to the main thread.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "services/ads/ad_service.h"
 
 namespace services {
+
+class AdNetworkCore;
 
 class FakeAdService final : public AdService {
  public:
@@ -66,8 +70,9 @@ class FakeAdService final : public AdService {
   void waitIdle();
 
  private:
-  class Core;
-  std::shared_ptr<Core> core_;
+  mutable std::mutex fillsMutex_;
+  std::map<std::string, bool> fills_;
+  std::shared_ptr<AdNetworkCore> core_;
 };
 
 }  // namespace services

@@ -33,14 +33,7 @@ struct SimulatedAdSettings {
   std::string validate() const;
 };
 
-// The full-screen advert on the screen, as the front end draws it.
-struct FullScreenShowing {
-  uint64_t adId = 0;
-  FullScreenKind kind = FullScreenKind::Interstitial;
-  std::string unitId;
-  // Zero once the advert has played to the end.
-  double secondsLeft = 0.0;
-};
+class AdNetworkCore;
 
 class SimulatedAdNetwork final : public AdService {
  public:
@@ -75,8 +68,8 @@ class SimulatedAdNetwork final : public AdService {
   void setFrontEndAttached(bool attached);
 
  private:
-  class Core;
-  std::shared_ptr<Core> core_;
+  const SimulatedAdSettings settings_;
+  std::shared_ptr<AdNetworkCore> core_;
 };
 
 }  // namespace services
