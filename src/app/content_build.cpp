@@ -1,5 +1,7 @@
 #include "app/content_build.h"
 
+#include "app/content_generators.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,11 +107,14 @@ json substitute(const json& item, const json& vehicle, const std::string& file,
   return item;
 }
 
-json expand(const json& j, const json& vehicles, const std::string& file, std::vector<std::string>& errors) {
+json expand(const json& j, const json& vehicles, ContentGenerators& generators, const std::string& file,
+            std::vector<std::string>& errors) {
   if (j.is_array()) {
     json out = json::array();
     for (auto& el : j) {
-      if (el.is_object() && el.contains("$for")) {
+      if (el.is_object() && el.contains("$generate")) {
+        for (auto& made : generators.generate(el, file, errors)) out.push_back(made);
+      } else if (el.is_object() && el.contains("$for")) {
         const json& over = el["$for"];
         if ((over != "vehicles" && !over.is_array()) || !el.contains("$item")) {
           errors.push_back(file +
@@ -122,17 +127,21 @@ json expand(const json& j, const json& vehicles, const std::string& file, std::v
           if (el.contains("$where"))
             for (auto it = el["$where"].begin(); it != el["$where"].end(); ++it)
               if (!v.contains(it.key()) || v[it.key()] != it.value()) take = false;
-          if (take) out.push_back(expand(substitute(el["$item"], v, file, errors), vehicles, file, errors));
+          if (take)
+            for (auto& made : expand(json::array({substitute(el["$item"], v, file, errors)}), vehicles, generators,
+                                     file, errors))
+              out.push_back(made);
         }
       } else {
-        out.push_back(expand(el, vehicles, file, errors));
+        out.push_back(expand(el, vehicles, generators, file, errors));
       }
     }
     return out;
   }
   if (j.is_object()) {
     json out = json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = expand(it.value(), vehicles, file, errors);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      out[it.key()] = expand(it.value(), vehicles, generators, file, errors);
     return out;
   }
   return j;
@@ -178,6 +187,38 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
                      entry.dump(1));
   }
   return out;
+}
+
+
+// Every mesh a renderer names that is not a primitive must be in some bundle; the renderer would draw a box.
+void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundles, std::vector<std::string>& errors) {
+  static const std::set<std::string> primitives = {"box", "cylinder", "sphere", "plane", "wheel", ""};
+  std::set<std::string> meshes;
+  for (auto& [kind, entries] : bundles)
+    for (auto& [name, bytes] : entries)
+      if (name.rfind("meshes/", 0) == 0 && endsWith(name, ".mesh")) meshes.insert(name.substr(7, name.size() - 12));
+  for (auto& [kind, entries] : bundles)
+    for (auto& [name, text] : entries) {
+      if (!endsWith(name, ".scene") && !endsWith(name, ".template")) continue;
+      std::set<std::string> missing;
+      std::function<void(const json&)> visit = [&](const json& j) {
+        if (j.is_object()) {
+          if (j.value("type", "") == "MeshRenderer" && j.contains("mesh") && j["mesh"].is_string()) {
+            std::string mesh = j["mesh"];
+            if (!primitives.count(mesh) && !meshes.count(mesh)) missing.insert(mesh);
+          }
+          for (auto& [key, value] : j.items()) visit(value);
+        } else if (j.is_array()) {
+          for (auto& x : j) visit(x);
+        }
+      };
+      try {
+        visit(json::parse(text));
+      } catch (const std::exception&) {
+        continue;  // the load names the fault
+      }
+      for (auto& m : missing) errors.push_back("bundles/" + kind + "/" + name + ": the mesh '" + m + "' is in no bundle");
+    }
 }
 
 }  // namespace
@@ -229,6 +270,11 @@ void checkVehicleTables(const json& doc, const json& tables, const std::string& 
   if (auto root = doc.find("root"); root != doc.end()) visit(*root);
 }
 
+json expandContent(const json& doc, const json& vehicles, ContentGenerators& generators, const std::string& file,
+                   std::vector<std::string>& errors) {
+  return expand(doc, vehicles, generators, file, errors);
+}
+
 const char* bundleFileName(const std::string& kind) {
   for (auto& [k, file] : kBundles)
     if (kind == k) return file;
@@ -260,6 +306,7 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
   json tables = json::array();
   if (auto t = readJsonFile(root / "vehicle_tables.json", errors); t && t->is_array()) tables = *t;
 
+  ContentGenerators generators(vehicles);
   std::map<std::string, services::BundleEntries> bundles;
   for (auto& [kind, file] : kBundles) {
     fs::path dir = root / "bundles" / kind;
@@ -277,7 +324,7 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
         if (endsWith(path, ".in")) {
           name = path.substr(0, path.size() - 3);
           try {
-            text = expand(json::parse(bytes), vehicles, where, errors).dump(1);
+            text = expand(json::parse(bytes), vehicles, generators, where, errors).dump(1);
           } catch (const std::exception& e) {
             errors.push_back(where + ": not valid JSON: " + e.what());
             continue;
@@ -301,12 +348,17 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
     }
     bundles[kind] = std::move(entries);
   }
+  for (auto& [kind, made] : generators.entries())
+    for (auto& [name, bytes] : made)
+      if (!bundles[kind].emplace(name, bytes).second)
+        errors.push_back("bundles/" + kind + "/" + name + ": is in the content and made by a generator as well");
+  checkMeshNames(bundles, errors);
 
   // Load every scene and template with all bundles and the built-in content in view, as the game will.
   engine::ClassRegistry registry;
   engine::registerEngineClasses(registry);
   game::registerGameClasses(registry);
-  engine::World world(registry);
+  engine::World world(registry, engine::WorldConfig{.strictContent = true});
   world.assets().addSource(std::make_shared<engine::DirectorySource>((root / "app").string()));
   for (auto& [kind, entries] : bundles) {
     auto src = std::make_shared<engine::MemorySource>(std::string("bundles/") + kind);

@@ -17,6 +17,8 @@
 // the vehicles whose field has that value. "$for" may also give its own list of records in place of
 // "vehicles" (the three maps, say). A "$for" inside X is left for its own records.
 //
+// A list element {"$generate": KIND, ...} stands for the objects a generator makes (content_generators.h).
+//
 // A file whose name ends in ".templates" or ".scenes" (after expansion) holds several:
 // {"format": 1, "templates": [root, ...]} stores each root as "templates/<its name>.template", and
 // {"format": 1, "scenes": [{"name", "objects"}, ...]} each scene as "scenes/<its name>.scene".
@@ -26,6 +28,8 @@
 #include <nlohmann/json.hpp>
 
 namespace app {
+
+class ContentGenerators;
 
 struct ContentBuild {
   std::string contentDir;
@@ -39,6 +43,11 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors);
 // another count than the catalogue, or names another vehicle than the catalogue at some index.
 void checkVehicleTables(const nlohmann::json& doc, const nlohmann::json& tables, const std::string& file,
                         std::vector<std::string>& errors);
+
+// One ".in" document expanded as the build expands it, the generators' objects spliced in.
+nlohmann::json expandContent(const nlohmann::json& doc, const nlohmann::json& vehicles,
+                             ContentGenerators& generators, const std::string& file,
+                             std::vector<std::string>& errors);
 
 // The file name of each bundle kind in the data directory and in the build's output.
 const char* bundleFileName(const std::string& kind);

@@ -303,7 +303,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
         out_ << p.getString(w[2]) << "\n";
       return true;
     }
-    if (!need(3, "print label|active PATH")) return false;
+    if (!need(3, "print label|active|position PATH")) return false;
     auto* o = object(w[2]);
     if (!o) return false;
     if (what == "label") {
@@ -314,6 +314,13 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     }
     if (what == "active") {
       out_ << "active " << w[2] << " = " << (o->activeInHierarchy() ? "true" : "false") << "\n";
+      return true;
+    }
+    if (what == "position") {
+      // Whole decimetres, so that a script's output does not hang on the last digits of a simulation.
+      engine::Vec3 p = o->position();
+      auto dm = [](float v) { return engine::formatText("{0:F1}", {v}); };
+      out_ << "position " << w[2] << " = " << dm(p.x) << " " << dm(p.y) << " " << dm(p.z) << "\n";
       return true;
     }
     error = "print what: '" + what + "'";

@@ -15,6 +15,7 @@
 //                                         (waits keep game time from running ahead of the clock)
 //   print pref KEY int|float|string       prints "pref KEY = VALUE" ("<absent>" when the store lacks it)
 //   print label PATH | print active PATH | print scene
+//   print position PATH                   prints "position PATH = X Y Z" (world, one decimal)
 //   quit                                  quit normally (the store is flushed)
 // Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
 #include <functional>

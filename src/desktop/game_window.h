@@ -41,6 +41,8 @@ class GameWindow : public WindowControl {
   // Plays one frame; `capture` receives the finished picture before it is presented. False once the window
   // has been closed (the game is then asked to quit).
   bool playFrame(float delta, Screenshot* capture = nullptr);
+  // What the world renderer drew in the last frame.
+  const RenderCounts& renderCounts() const { return renderer_->lastFrame(); }
   // While a script drives the pointer, the real mouse is ignored.
   void setScriptedPointer(bool on) { scriptedPointer_ = on; }
 

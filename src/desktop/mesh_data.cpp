@@ -109,8 +109,19 @@ MeshData MeshData::primitive(engine::MeshKind kind) {
       }
       return m;
     }
+    case engine::MeshKind::Generated:
+      break;
   }
   return box();
+}
+
+MeshData MeshData::from(const engine::Mesh& mesh) {
+  MeshData m;
+  m.vertices = mesh.vertices;
+  m.indices = mesh.indices;
+  m.boundsMin = mesh.boundsMin;
+  m.boundsMax = mesh.boundsMax;
+  return m;
 }
 
 }  // namespace desktop

@@ -28,6 +28,12 @@ bool writeScreenshot(const std::string& path, const Screenshot& shot) {
   return true;
 }
 
+// The work of the last frame beside its time, so that a slow frame can be told from a heavy scene.
+std::string countsText(const GameWindow& window) {
+  const RenderCounts& c = window.renderCounts();
+  return ", draw calls " + std::to_string(c.drawCalls) + ", triangles " + std::to_string(c.triangles);
+}
+
 // Leaves SDL as it was found: when nothing of it ran before, all of it is shut down again, so that none of
 // its helpers (the display connection, the message bus) outlive the call.
 class SdlScope {
@@ -68,6 +74,16 @@ int play(engine::World& world, const WindowOptions& o) {
   if (o.driver) {
     window->setScriptedPointer(true);
     int code = o.driver(*window);
+    // A script leads to the screen to be measured; the measured frames follow it there.
+    if (code == 0 && o.frameStats > 0 && !world.quitRequested()) {
+      FrameStats stats;
+      for (int frame = 0; frame <= o.frameStats; ++frame) {
+        auto start = Clock::now();
+        if (!window->playFrame(kFirstFrame)) break;
+        if (frame > 0) stats.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+      std::cout << stats.summary() << countsText(*window) << std::endl;
+    }
     if (!o.screenshot.empty()) {
       Screenshot shot;
       if (!window->playFrame(kFirstFrame, &shot) || !writeScreenshot(o.screenshot, shot)) return 1;
@@ -99,7 +115,7 @@ int play(engine::World& world, const WindowOptions& o) {
     delta = std::chrono::duration<float>(end - previous).count();
     previous = end;
   }
-  if (o.frameStats > 0) std::cout << stats.summary() << std::endl;
+  if (o.frameStats > 0) std::cout << stats.summary() << countsText(*window) << std::endl;
   if (!kept) {
     std::cerr << "citydrive: the run ended before frame " << o.frames << "; no screenshot was written\n";
     return 1;

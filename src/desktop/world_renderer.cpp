@@ -7,6 +7,8 @@
 
 #include "desktop/mesh_data.h"
 #include "desktop/shadow_cascades.h"
+#include "desktop/world_shaders.h"
+#include "engine/mesh.h"
 #include "engine/render.h"
 
 namespace desktop {
@@ -17,124 +19,14 @@ using engine::Vec3;
 namespace {
 
 // Shadows fade out of reach here: a city street needs no more, and the near cascades stay sharp.
-constexpr float kShadowDistance = 150.0f;
+constexpr float kShadowDistance = 70.0f;
 constexpr int kMaxProjectors = 4;
 // Projectors carry no range of their own; this covers a street scene.
 constexpr float kProjectorRange = 100.0f;
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-out vec4 oColor;
-uniform vec4 uColor;
-uniform float uSmoothness;
-uniform float uMetallic;
-uniform int uLit;
-uniform vec3 uEye;
-uniform vec3 uCameraForward;
-uniform vec3 uAmbient;
-uniform int uHasLight;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform int uCascades;
-uniform sampler2DArrayShadow uShadowMap;
-uniform mat4 uLightViewProj[4];
-uniform float uSplitFar[4];
-uniform float uTexelSize[4];
-uniform int uProjectors;
-uniform mat4 uProjectorViewProj[4];
-uniform vec4 uProjectorColor[4];
-
-float lightVisible(vec3 n) {
-  if (uCascades == 0) return 1.0;
-  float depth = dot(vWorld - uEye, uCameraForward);
-  int c = -1;
-  for (int i = 0; i < uCascades; ++i) {
-    if (depth < uSplitFar[i]) { c = i; break; }
-  }
-  if (c < 0) return 1.0;
-  vec4 p = uLightViewProj[c] * vec4(vWorld + n * uTexelSize[c] * 1.5, 1.0);
-  vec3 q = p.xyz / p.w * 0.5 + 0.5;
-  if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
-  return texture(uShadowMap, vec4(q.xy, float(c), q.z - 0.0015));
-}
-
-void main() {
-  vec3 base = clamp(uColor.rgb, 0.0, 1.0);
-  float alpha = clamp(uColor.a, 0.0, 1.0);
-  if (uLit == 0) { oColor = vec4(base, alpha); return; }
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uEye - vWorld);
-  // Faces are drawn from both sides; light the side the camera sees.
-  if (dot(n, v) < 0.0) n = -n;
-  float metallic = clamp(uMetallic, 0.0, 1.0);
-  float smoothness = clamp(uSmoothness, 0.0, 1.0);
-  vec3 diffuse = base * (1.0 - metallic);
-  vec3 specular = mix(vec3(0.04), base, metallic);
-  vec3 color = uAmbient * (0.75 + 0.25 * n.y) * (diffuse + specular * 0.5);
-  if (uHasLight != 0) {
-    vec3 l = -uLightDirection;
-    float ndl = max(dot(n, l), 0.0);
-    float shininess = exp2(10.0 * smoothness + 1.0);
-    vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
-    color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * highlight);
-  }
-  for (int i = 0; i < uProjectors; ++i) {
-    vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
-    if (p.w <= 0.0) continue;
-    vec3 q = p.xyz / p.w;
-    float r = length(q.xy);
-    if (r > 1.0 || abs(q.z) > 1.0) continue;
-    color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
-  }
-  oColor = vec4(color, alpha);
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kLineFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 oColor;
-void main() { oColor = clamp(vColor, 0.0, 1.0); }
-)";
+// Fog thickens with distance, so far blocks melt into the horizon instead of ending at an edge; what lies
+// beyond kDrawDistance is almost all fog and is not drawn.
+constexpr float kFogDensity = 0.0085f;
+constexpr float kDrawDistance = 320.0f;
 
 Color clamped(Color c) {
   return {engine::clamp01(c.r), engine::clamp01(c.g), engine::clamp01(c.b), engine::clamp01(c.a)};
@@ -145,6 +37,70 @@ Vec3 safeInverse(Vec3 s) {
   return {inv(s.x), inv(s.y), inv(s.z)};
 }
 
+Vec3 rgb(Color c) {
+  return {c.r, c.g, c.b};
+}
+
+float brightness(Vec3 c) {
+  return std::max({c.x, c.y, c.z});
+}
+
+// The six planes of a clip matrix (a x + b y + c z + d >= 0 inside), for culling spheres.
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  explicit Frustum(const Mat4& m) {
+    auto row = [&m](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w}; };
+    planes = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1), add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+    for (auto& p : planes) {
+      float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+      if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
+    }
+  }
+  bool sees(Vec3 c, float radius) const {
+    for (auto& p : planes)
+      if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+    return true;
+  }
+};
+
+void upload(WorldRendererMesh& m, const MeshData& data) {
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshData::Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshData::Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshData::Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(MeshData::Vertex, surface)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshData::Vertex, u)));
+  glBindVertexArray(0);
+  m.count = static_cast<GLsizei>(data.indices.size());
+  m.boundsMin = data.boundsMin;
+  m.boundsMax = data.boundsMax;
+}
+
+void destroy(WorldRendererMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  m = WorldRendererMesh{};
+}
+
 }  // namespace
 
 QualityProfile QualityProfile::forLevel(int level) {
@@ -153,12 +109,14 @@ QualityProfile QualityProfile::forLevel(int level) {
 }
 
 struct WorldRenderer::DrawItem {
-  size_t mesh;
+  const WorldRendererMesh* mesh;
   Mat4 model, normal;
   Color color;
-  float smoothness, metallic;
+  float smoothness, metallic, emission;
   bool lit, castShadows;
   float distance;
+  Vec3 centre;
+  float radius;
 };
 
 struct WorldRenderer::Frame {
@@ -166,6 +124,8 @@ struct WorldRenderer::Frame {
   Mat4 viewProj;
   Vec3 eye, forward;
   Color sky;
+  Vec3 zenith, horizon, ground, sunDirection, sunColor;
+  float night = 0;
   bool hasLight = false;
   Vec3 lightDirection;
   Vec3 lightColor;
@@ -179,11 +139,13 @@ struct WorldRenderer::Frame {
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   auto r = std::unique_ptr<WorldRenderer>(new WorldRenderer());
-  r->lit_ = GlProgram::build("lit", kLitVertex, kLitFragment, error);
+  r->lit_ = GlProgram::build("lit", shaders::kLitVertex, shaders::kLitFragment, error);
   if (!r->lit_) return nullptr;
-  r->depth_ = GlProgram::build("shadow depth", kDepthVertex, kDepthFragment, error);
+  r->sky_ = GlProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!r->sky_) return nullptr;
+  r->depth_ = GlProgram::build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error);
   if (!r->depth_) return nullptr;
-  r->line_ = GlProgram::build("line", kLineVertex, kLineFragment, error);
+  r->line_ = GlProgram::build("line", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!r->line_) return nullptr;
   r->particles_ = ParticleRenderer::create(error);
   if (!r->particles_) return nullptr;
@@ -191,26 +153,7 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   const engine::MeshKind kinds[] = {engine::MeshKind::Box, engine::MeshKind::Cylinder,
                                     engine::MeshKind::Sphere, engine::MeshKind::Plane,
                                     engine::MeshKind::Wheel};
-  for (auto kind : kinds) {
-    MeshData data = MeshData::primitive(kind);
-    GpuMesh& m = r->meshes_[static_cast<size_t>(kind)];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
-                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
-    m.count = static_cast<GLsizei>(data.indices.size());
-  }
+  for (auto kind : kinds) upload(r->meshes_[static_cast<size_t>(kind)], MeshData::primitive(kind));
   glGenVertexArrays(1, &r->lineVao_);
   glGenBuffers(1, &r->lineVbo_);
   glBindVertexArray(r->lineVao_);
@@ -220,6 +163,7 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                         reinterpret_cast<const void*>(3 * sizeof(float)));
+  glGenVertexArrays(1, &r->skyVao_);
   glBindVertexArray(0);
   glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
   // A placeholder map keeps the shadow sampler valid while shadows are off.
@@ -228,13 +172,11 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
 }
 
 WorldRenderer::~WorldRenderer() {
-  for (auto& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  for (auto& m : meshes_) destroy(m);
+  for (auto& [name, g] : generated_) destroy(g.gpu);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
+  glDeleteVertexArrays(1, &skyVao_);
   release(scene_);
   release(resolve_);
   glDeleteTextures(1, &shadowTexture_);
@@ -289,8 +231,25 @@ void WorldRenderer::ensureShadowMap(int resolution, int layers) {
   shadowLayers_ = layers;
 }
 
+const WorldRendererMesh* WorldRenderer::meshFor(engine::World& world, const engine::MeshRenderer& r) {
+  engine::MeshKind kind = r.kind();
+  if (kind != engine::MeshKind::Generated) return &meshes_[static_cast<size_t>(kind)];
+  auto it = generated_.find(r.mesh);
+  if (it == generated_.end()) {
+    auto source = world.assets().mesh(r.mesh);
+    // A mesh that no open bundle holds draws as a plain box, so the object stays visible.
+    if (!source) return &meshes_[static_cast<size_t>(engine::MeshKind::Box)];
+    Generated g;
+    g.source = source;
+    upload(g.gpu, MeshData::from(*source));
+    it = generated_.emplace(r.mesh, std::move(g)).first;
+  }
+  return &it->second.gpu;
+}
+
 void WorldRenderer::draw(engine::World& world, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  counts_ = {};
   engine::RenderSettings& settings = world.render();
   QualityProfile quality = QualityProfile::forLevel(settings.qualityLevel());
   engine::Camera* camera = engine::Camera::primary(world);
@@ -303,6 +262,13 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     f.sky = clamped(camera->background);
   else
     f.sky = {0.08f, 0.08f, 0.1f, 1};
+  // One sky colour becomes a gradient: the scene's colour at the horizon, which the fog shares, deeper
+  // overhead.
+  Vec3 sky = rgb(f.sky);
+  f.zenith = sky * 0.68f;
+  f.horizon = sky;
+  f.ground = sky * 0.35f;
+  f.night = std::clamp(1.0f - brightness(sky) * 2.4f, 0.0f, 1.0f);
 
   int w = std::max(1, static_cast<int>(std::lround(width * settings.renderScale())));
   int h = std::max(1, static_cast<int>(std::lround(height * settings.renderScale())));
@@ -345,6 +311,8 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       Color c = clamped(light->color);
       float k = std::max(light->intensity, 0.0f);
       f.lightColor = Vec3{c.r, c.g, c.b} * k;
+      f.sunDirection = f.lightDirection * -1.0f;
+      f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
       if (light->shadows && quality.shadowResolution > 0) {
         f.shadowResolution = quality.shadowResolution;
         f.cascades = ShadowCascades::fit(view, f.lightDirection, settings.shadowCascades(), kShadowDistance,
@@ -357,17 +325,22 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
       engine::SceneObject& o = r->object();
       Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
       DrawItem item;
-      item.mesh = static_cast<size_t>(r->kind());
+      item.mesh = meshFor(world, *r);
       item.model = Mat4::trs(o.position(), o.rotation(), scale);
       item.normal = Mat4::rotation(o.rotation()) * Mat4::scaling(safeInverse(scale));
+      Vec3 localCentre = (item.mesh->boundsMin + item.mesh->boundsMax) * 0.5f;
+      Vec3 half = Vec3::scale(item.mesh->boundsMax - item.mesh->boundsMin, scale) * 0.5f;
+      item.centre = item.model.project(localCentre);
+      item.radius = half.length();
       auto material = r->material(0);
       // A renderer without a material shows plain grey rather than vanishing.
       item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
       item.smoothness = material ? material->getFloat("_Smoothness", 0.5f) : 0.5f;
       item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
+      item.emission = material ? material->getFloat("_Emission", 0) : 0;
       item.lit = !(material && material->shader() && material->shader()->model == "unlit");
       item.castShadows = r->castShadows;
-      item.distance = Vec3::distance(o.position(), f.eye);
+      item.distance = std::max(Vec3::distance(item.centre, f.eye) - item.radius, 0.0f);
       f.items.push_back(item);
     }
 
@@ -384,12 +357,13 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
     if (f.shadowResolution > 0) drawShadows(f);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, w, h);
+    if (samples > 0) glEnable(GL_MULTISAMPLE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
     drawMeshes(f, false);
+    drawSky(f, view);
     drawLines(f);
     particles_->draw(world, f.viewProj);
     glEnable(GL_BLEND);
@@ -417,6 +391,31 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
   glUseProgram(0);
 }
 
+void WorldRenderer::setSkyUniforms(GlProgram& p, const Frame& f) {
+  p.set("uSkyZenith", f.zenith);
+  p.set("uSkyHorizon", f.horizon);
+  p.set("uSkyGround", f.ground);
+  p.set("uSunDirection", f.hasLight ? f.sunDirection : Vec3{0, -1, 0});
+  p.set("uSunColor", f.hasLight ? f.sunColor : Vec3{});
+}
+
+void WorldRenderer::drawSky(Frame& f, const CameraView& view) {
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  sky_->use();
+  setSkyUniforms(*sky_, f);
+  float tanY = std::tan(view.fovY * engine::kPi / 360.0f);
+  sky_->set("uForward", view.rotation * Vec3{0, 0, 1});
+  sky_->set("uRight", view.rotation * Vec3{tanY * view.aspect, 0, 0});
+  sky_->set("uUp", view.rotation * Vec3{0, tanY, 0});
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++counts_.drawCalls;
+  ++counts_.triangles;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
 void WorldRenderer::drawShadows(Frame& f) {
   int layers = f.cascades.count;
   ensureShadowMap(f.shadowResolution, layers);
@@ -431,27 +430,38 @@ void WorldRenderer::drawShadows(Frame& f) {
   glPolygonOffset(2.0f, 4.0f);
   depth_->use();
   for (int c = 0; c < layers; ++c) {
+    const Mat4& lightViewProj = f.cascades.lightViewProj[static_cast<size_t>(c)];
     glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
     glClear(GL_DEPTH_BUFFER_BIT);
-    depth_->set("uViewProj", f.cascades.lightViewProj[static_cast<size_t>(c)]);
+    depth_->set("uViewProj", lightViewProj);
+    Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!item.castShadows || item.color.a < 0.5f) continue;
-      const GpuMesh& m = meshes_[item.mesh];
+      if (!item.castShadows || item.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
+          !box.sees(item.centre, item.radius))
+        continue;
       depth_->set("uModel", item.model);
-      glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+      ++counts_.drawCalls;
+      counts_.triangles += item.mesh->count / 3;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
+  Frustum frustum(f.viewProj);
   std::vector<const DrawItem*> list;
   for (auto& item : f.items)
-    if ((item.color.a < 0.999f) == transparent) list.push_back(&item);
+    if ((item.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
+        frustum.sees(item.centre, item.radius))
+      list.push_back(&item);
   if (list.empty()) return;
+  // Far to near for blending; near to far otherwise, so hidden fragments fail the depth test early.
   if (transparent)
     std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
+  else
+    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance < b->distance; });
 
   GlProgram& p = *lit_;
   p.use();
@@ -463,6 +473,12 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   p.set("uHasLight", f.hasLight ? 1 : 0);
   p.set("uLightDirection", f.lightDirection);
   p.set("uLightColor", f.lightColor);
+  p.set("uNight", f.night);
+  p.set("uFogColor", f.horizon);
+  p.set("uFogDensity", kFogDensity);
+  // Even a dark sky leaves something for glossy paint to mirror.
+  p.set("uEnvFloor", 0.16f);
+  setSkyUniforms(p, f);
   int cascades = f.shadowResolution > 0 ? f.cascades.count : 0;
   p.set("uCascades", cascades);
   glActiveTexture(GL_TEXTURE1);
@@ -482,16 +498,19 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   }
   GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
   GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
+  GLint emission = p.uniform("uEmission");
   for (const DrawItem* item : list) {
     glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
     glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
     glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
     glUniform1f(smooth, item->smoothness);
     glUniform1f(metal, item->metallic);
+    glUniform1f(emission, item->emission);
     glUniform1i(lit, item->lit ? 1 : 0);
-    const GpuMesh& m = meshes_[item->mesh];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(item->mesh->vao);
+    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++counts_.drawCalls;
+    counts_.triangles += item->mesh->count / 3;
   }
 }
 
@@ -528,7 +547,11 @@ void WorldRenderer::drawLines(Frame& f) {
                GL_STREAM_DRAW);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (auto [first, count] : runs) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+  for (auto [first, count] : runs) {
+    glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+    ++counts_.drawCalls;
+    counts_.triangles += count - 2;
+  }
   glDisable(GL_BLEND);
 }
 

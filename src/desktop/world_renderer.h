@@ -1,9 +1,12 @@
 #pragma once
-// Draws the world as its main camera sees it: the primitive meshes in a simple lit shading model, one
-// directional light with a cascaded shadow map, line renderers as camera-facing ribbons and projectors as
-// coloured spots. The picture is drawn offscreen at the render scale (multisampled as the quality level asks)
-// and then scaled onto the window's framebuffer.
+// Draws the world as its main camera sees it: the primitive and generated meshes in one lit shading model
+// (sky reflections on glossy paint and glass, window rows on facades, lamps that glow at night, distance fog),
+// a sky gradient with the sun, one directional light with a cascaded shadow map, line renderers as
+// camera-facing ribbons and projectors as coloured spots. What the camera and the shadow slices cannot see is
+// not drawn. The picture is drawn offscreen at the render scale (multisampled as the quality level asks) and
+// then scaled onto the window's framebuffer.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,7 +15,14 @@
 #include "desktop/particle_renderer.h"
 #include "engine/world.h"
 
+namespace engine {
+struct Mesh;
+class MeshRenderer;
+}  // namespace engine
+
 namespace desktop {
+
+struct CameraView;
 
 // What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows) and
 // multisampling (0: none).
@@ -20,6 +30,19 @@ struct QualityProfile {
   int shadowResolution;
   int samples;
   static QualityProfile forLevel(int level);
+};
+
+// A mesh on the GPU with its local bounds.
+struct WorldRendererMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
+};
+
+// The work of the last frame, for --frame-stats: every pass counted (shadow slices, sky, meshes, lines).
+struct RenderCounts {
+  int drawCalls = 0;
+  long long triangles = 0;
 };
 
 class WorldRenderer {
@@ -32,15 +55,17 @@ class WorldRenderer {
 
   // Draws into the window's default framebuffer of `width` x `height` pixels.
   void draw(engine::World& world, int width, int height);
+  const RenderCounts& lastFrame() const { return counts_; }
 
  private:
-  struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-  };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
+  };
+  // A generated mesh stays on the GPU while the renderer lives; the asset is kept so its name keeps meaning it.
+  struct Generated {
+    std::shared_ptr<const engine::Mesh> source;
+    WorldRendererMesh gpu;
   };
   struct DrawItem;
   struct Frame;
@@ -49,18 +74,23 @@ class WorldRenderer {
   bool ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
   static void release(Target& t);
   void ensureShadowMap(int resolution, int layers);
+  const WorldRendererMesh* meshFor(engine::World& world, const engine::MeshRenderer& r);
+  static void setSkyUniforms(GlProgram& p, const Frame& f);
+  void drawSky(Frame& f, const CameraView& view);
   void drawShadows(Frame& f);
   void drawMeshes(Frame& f, bool transparent);
   void drawLines(Frame& f);
 
-  std::unique_ptr<GlProgram> lit_, depth_, line_;
+  std::unique_ptr<GlProgram> lit_, sky_, depth_, line_;
   std::unique_ptr<ParticleRenderer> particles_;
-  std::array<GpuMesh, 5> meshes_{};
-  GLuint lineVao_ = 0, lineVbo_ = 0;
+  std::array<WorldRendererMesh, 5> meshes_{};
+  std::map<std::string, Generated, std::less<>> generated_;
+  GLuint lineVao_ = 0, lineVbo_ = 0, skyVao_ = 0;
   Target scene_, resolve_;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowResolution_ = 0, shadowLayers_ = 0;
   int maxSamples_ = 0;
+  RenderCounts counts_;
 };
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "engine/mesh.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ void AssetDatabase::removeSource(const AssetSource* source) {
   templates_.clear();
   sprites_.clear();
   clips_.clear();
+  meshes_.clear();
   materials_.clear();
 }
 
@@ -179,6 +181,23 @@ std::shared_ptr<const Sprite> AssetDatabase::sprite(std::string_view name) {
   s->label = j->value("label", "");
   sprites_[s->name] = s;
   return s;
+}
+
+std::shared_ptr<const Mesh> AssetDatabase::mesh(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  auto e = findEntry("meshes/" + std::string(name) + ".mesh");
+  if (!e) return nullptr;
+  std::string error;
+  auto decoded = decodeMesh(e->text, error);
+  if (!decoded) {
+    log_.error(e->source->sourceName() + ":" + e->path + ": " + error);
+    return nullptr;
+  }
+  decoded->name = std::string(name);
+  auto m = std::make_shared<const Mesh>(std::move(*decoded));
+  meshes_[m->name] = m;
+  return m;
 }
 
 std::shared_ptr<const AudioClip> AssetDatabase::clip(std::string_view name) {

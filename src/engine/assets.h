@@ -18,6 +18,7 @@
 namespace engine {
 
 class Log;
+struct Mesh;
 
 // A named shading model the front end knows how to draw.
 struct Shader {
@@ -106,6 +107,8 @@ class AssetDatabase {
   std::shared_ptr<const Template> findTemplate(std::string_view name);
   std::shared_ptr<const Sprite> sprite(std::string_view name);
   std::shared_ptr<const AudioClip> clip(std::string_view name);
+  // A generated mesh ("meshes/<name>.mesh").
+  std::shared_ptr<const Mesh> mesh(std::string_view name);
 
   // A fresh material of a shader, made at run time; it counts as loaded.
   std::shared_ptr<Material> createMaterial(std::shared_ptr<const Shader> shader,
@@ -129,6 +132,7 @@ class AssetDatabase {
   Cache<const Template> templates_;
   Cache<const Sprite> sprites_;
   Cache<const AudioClip> clips_;
+  Cache<const Mesh> meshes_;
 };
 
 // A source backed by a folder on disk (the game's built-in content).

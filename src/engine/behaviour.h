@@ -1,7 +1,7 @@
 #pragma once
 // The base of every game component. The world calls its hooks: created (the first time its object is active),
 // activated and deactivated, started (once, in the start pass before its first frame), fixed step, frame,
-// late frame, destroyed, and the volume notifications. A behaviour on an object that has never been active
+// late frame, destroyed, and the volume and collision notifications. A behaviour on an object that has never been active
 // gets nothing until the object is first switched on.
 #include <string_view>
 
@@ -28,6 +28,8 @@ class Behaviour : public Component {
   virtual void onVolumeEnter(Collider& /*other*/) {}
   virtual void onVolumeStay(Collider& /*other*/) {}
   virtual void onVolumeExit(Collider& /*other*/) {}
+  // A solid collider of this object (or of its body) began touching another solid one.
+  virtual void onCollisionEnter(Collider& /*other*/) {}
 
   bool started() const { return started_; }
 

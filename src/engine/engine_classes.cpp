@@ -37,6 +37,7 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Collider>("Collider");
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
+  r.add<BallJoint>("BallJoint");
   r.add<ActiveSwitch>("ActiveSwitch");
   r.add<NavAgent>("NavAgent");
   r.add<TrafficCar>("TrafficCar");

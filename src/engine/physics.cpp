@@ -1,17 +1,86 @@
 #include "engine/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
+#include "engine/vehicle_controller.h"
 #include "engine/world.h"
 
 namespace engine {
 
+// Collision groups: scenery meets bodies and triggers (never itself), bodies and triggers meet all.
+namespace {
+constexpr int kGroupScenery = 1;
+constexpr int kGroupBody = 2;
+constexpr int kGroupTrigger = 4;
+constexpr int kMaskScenery = kGroupBody | kGroupTrigger;
+constexpr int kMaskAll = kGroupScenery | kGroupBody | kGroupTrigger;
+
+// What a collision object stands for (its user index); the user pointer is the matching record.
+constexpr int kKindCollider = 1;
+constexpr int kKindBody = 2;
+
+// Metres: colliders closer than this touch.
+constexpr float kTouching = 1e-4f;
+
+btVector3 bt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion bt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Vec3 fromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+Quat fromBt(const btQuaternion& q) {
+  return Quat{q.x(), q.y(), q.z(), q.w()}.normalized();
+}
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+Vec3 absolute(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+bool isTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Triggers are tested after the step, on their own; the rest as the library does, without its console
+// warning about pairs of fixed objects.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (isTriggerObject(a) || isTriggerObject(b)) return false;
+    if (!a->isActive() && !b->isActive()) return false;
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+};
+
+std::string where(const Component& c) {
+  return c.className() + " on '" + c.object().path() + "'";
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Components
+
 void RigidBody::reflect(ClassBuilder<RigidBody>& c) {
   c.field("velocity", &RigidBody::velocity)
+      .field("angularVelocity", &RigidBody::angularVelocity)
       .field("interpolate", &RigidBody::interpolate)
       .field("isKinematic", &RigidBody::isKinematic)
-      .field("mass", &RigidBody::mass);
+      .field("mass", &RigidBody::mass)
+      .field("friction", &RigidBody::friction)
+      .field("restitution", &RigidBody::restitution)
+      .field("linearDamping", &RigidBody::linearDamping)
+      .field("angularDamping", &RigidBody::angularDamping)
+      .field("centerOfMass", &RigidBody::centerOfMass);
 }
 
 void Collider::reflect(ClassBuilder<Collider>& c) {
@@ -24,6 +93,10 @@ void BoxCollider::reflect(ClassBuilder<BoxCollider>& c) {
 
 void SphereCollider::reflect(ClassBuilder<SphereCollider>& c) {
   c.inherits<Collider>().field("radius", &SphereCollider::radius);
+}
+
+void BallJoint::reflect(ClassBuilder<BallJoint>& c) {
+  c.field("connectedBody", &BallJoint::connectedBody).field("anchor", &BallJoint::anchor);
 }
 
 void BoxCollider::bounds(Vec3& mn, Vec3& mx) const {
@@ -49,72 +122,799 @@ void SphereCollider::bounds(Vec3& mn, Vec3& mx) const {
   mx = c + Vec3{r, r, r};
 }
 
-bool Physics::overlaps(const Collider& a, const Collider& b) const {
-  if (a.shape() == ColliderShape::Sphere && b.shape() == ColliderShape::Sphere) {
-    auto& sa = static_cast<const SphereCollider&>(a);
-    auto& sb = static_cast<const SphereCollider&>(b);
-    Vec3 mn, mx, mn2, mx2;
-    sa.bounds(mn, mx);
-    sb.bounds(mn2, mx2);
-    float ra = (mx.x - mn.x) / 2, rb = (mx2.x - mn2.x) / 2;
-    return Vec3::distance((mn + mx) / 2, (mn2 + mx2) / 2) <= ra + rb;
+std::string BoxCollider::invalidReason() const {
+  if (!finite(center)) return "center is not finite";
+  if (!finite(size) || !(size.x > 0) || !(size.y > 0) || !(size.z > 0))
+    return "size must be positive and finite";
+  return {};
+}
+
+std::string SphereCollider::invalidReason() const {
+  if (!finite(center)) return "center is not finite";
+  if (!std::isfinite(radius) || !(radius > 0)) return "radius must be positive and finite";
+  return {};
+}
+
+namespace {
+std::string bodyInvalidReason(const RigidBody& rb) {
+  if (!rb.isKinematic && (!std::isfinite(rb.mass) || !(rb.mass > 0)))
+    return "a dynamic body needs a positive, finite mass";
+  if (!finite(rb.velocity) || !finite(rb.angularVelocity) || !finite(rb.centerOfMass))
+    return "velocity or centre of mass is not finite";
+  for (float f : {rb.friction, rb.restitution, rb.linearDamping, rb.angularDamping})
+    if (!std::isfinite(f) || f < 0)
+      return "friction, restitution and damping must be finite and not negative";
+  return {};
+}
+
+std::string jointInvalidReason(const BallJoint& j) {
+  if (!finite(j.anchor)) return "anchor is not finite";
+  if (!j.connectedBody) return "connectedBody names no rigid body";
+  RigidBody* own = j.object().componentInParent<RigidBody>();
+  if (!own) return "its object has no rigid body";
+  if (own == j.connectedBody.get()) return "it joins a body to itself";
+  return {};
+}
+
+void validateTree(const SceneObject& o, bool vehicles, std::vector<std::string>& out) {
+  for (auto& c : o.components()) {
+    std::string reason;
+    if (auto* col = dynamic_cast<const Collider*>(c.get()))
+      reason = col->invalidReason();
+    else if (auto* rb = dynamic_cast<const RigidBody*>(c.get()))
+      reason = bodyInvalidReason(*rb);
+    else if (auto* j = dynamic_cast<const BallJoint*>(c.get()))
+      reason = jointInvalidReason(*j);
+    else if (auto* v = dynamic_cast<const VehicleController*>(c.get()); v && vehicles)
+      reason = v->invalidReason();
+    if (!reason.empty()) out.push_back(o.path() + ": " + c->className() + ": " + reason);
   }
-  Vec3 amin, amax, bmin, bmax;
-  a.bounds(amin, amax);
-  b.bounds(bmin, bmax);
-  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
-         amax.z >= bmin.z;
+  for (size_t i = 0; i < o.childCount(); ++i) validateTree(*o.child(i), vehicles, out);
+}
+}  // namespace
+
+std::vector<std::string> validatePhysics(const SceneObject& root, bool vehicles) {
+  std::vector<std::string> out;
+  validateTree(root, vehicles, out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Simulation records
+
+enum class Role { None, Scenery, Trigger, Part };
+
+struct ShapeKey {
+  int kind = -1;
+  Vec3 size;
+  Vec3 offset;
+  Quat turn;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderSim {
+  Ref<Collider> col;
+  uint64_t order = 0;
+  Role role = Role::None;
+  Ref<RigidBody> owner;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;
+  Vec3 lastPos;
+  Quat lastRot;
+  bool reported = false;
+};
+
+struct Sim {
+  Ref<RigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderSim*> parts;
+  bool dirty = true;
+  bool refused = false;
+  bool reported = false;
+  // What the physics last wrote, so that a change by code can be told from its own.
+  Vec3 lastPos, lastVel, lastAng;
+  Quat lastRot;
+  Vec3 prevPos;
+  Quat prevRot;
+  // The data the library body was made from.
+  float mass = 0;
+  bool kinematic = false;
+  Vec3 com;
+};
+
+struct JointSim {
+  Ref<BallJoint> joint;
+  std::unique_ptr<btPoint2PointConstraint> constraint;
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;
+  bool reported = false;
+};
+
+struct PairKey {
+  Collider* a;
+  Collider* b;
+  bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct Physics::Impl {
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<ColliderSim>> colliders;
+  std::unordered_map<const Collider*, ColliderSim*> byCollider;
+  std::vector<std::unique_ptr<Sim>> bodies;
+  std::unordered_map<const RigidBody*, Sim*> byBody;
+  std::vector<std::unique_ptr<JointSim>> joints;
+  std::vector<std::pair<Ref<Component>, PhysicsAction*>> actions;
+  uint64_t nextOrder = 1;
+
+  struct Touch {
+    Ref<Collider> a, b;
+  };
+  std::vector<Touch> touching;
+  std::vector<Touch> contacts;
+
+  Impl() {
+    dynamics.setGravity({0, -9.81f, 0});
+    // Fixed steps of the length asked, no library sub-steps: the same input gives the same run.
+    dynamics.getDispatchInfo().m_useContinuous = true;
+  }
+
+  Sim* simOf(const RigidBody* rb) {
+    auto it = byBody.find(rb);
+    return it == byBody.end() ? nullptr : it->second;
+  }
+
+  void removeCollider(ColliderSim& s) {
+    if (s.object) dynamics.removeCollisionObject(s.object.get());
+    s.object.reset();
+    s.shape.reset();
+    if (s.role == Role::Part)
+      if (Sim* owner = simOf(s.owner.rawPointer())) owner->dirty = true;
+    s.role = Role::None;
+    s.owner = nullptr;
+  }
+
+  void removeBody(Sim& s) {
+    for (auto& j : joints)
+      if (j->constraint && (j->a == s.body.get() || j->b == s.body.get())) {
+        dynamics.removeConstraint(j->constraint.get());
+        j->constraint.reset();
+      }
+    if (s.body) dynamics.removeRigidBody(s.body.get());
+    s.body.reset();
+    s.compound.reset();
+    s.placeholder.reset();
+    s.parts.clear();
+    if (RigidBody* rb = s.rb.get()) rb->sim_ = nullptr;
+  }
+};
+
+namespace {
+// World placement of a collider's own frame (its centre, its object's turn) and its scaled extent.
+void colliderPlacement(const Collider& c, Vec3& pos, Quat& rot) {
+  const SceneObject& o = c.object();
+  pos = o.transformPoint(c.center);
+  rot = o.rotation();
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
+  if (k.kind == static_cast<int>(ColliderShape::Sphere)) return std::make_unique<btSphereShape>(k.size.x);
+  auto box = std::make_unique<btBoxShape>(bt(k.size * 0.5f));
+  return box;
+}
+
+// Placements worked out from a moving body carry rounding; a change below a tenth of a millimetre is none.
+bool sameShape(const ShapeKey& a, const ShapeKey& b) {
+  auto near = [](Vec3 x, Vec3 y) { return Vec3::distance(x, y) < 1e-4f; };
+  Quat d = a.turn * b.turn.inverse();
+  return a.kind == b.kind && near(a.size, b.size) && near(a.offset, b.offset) && std::fabs(d.w) > 1 - 1e-8f;
+}
+
+ShapeKey shapeKeyOf(const Collider& c) {
+  ShapeKey k;
+  k.kind = static_cast<int>(c.shape());
+  Vec3 s = absolute(c.object().lossyScale());
+  if (c.shape() == ColliderShape::Sphere) {
+    float r = static_cast<const SphereCollider&>(c).radius * std::max({s.x, s.y, s.z});
+    k.size = {r, r, r};
+  } else {
+    k.size = Vec3::scale(s, static_cast<const BoxCollider&>(c).size);
+  }
+  return k;
+}
+
+btTransform transformOf(Vec3 p, Quat q) {
+  return btTransform(bt(q), bt(p));
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// RigidBody access for vehicles and joints
+
+bool RigidBody::simulated() const {
+  return sim_ && sim_->body;
+}
+
+Vec3 RigidBody::pointVelocity(Vec3 p) const {
+  if (!simulated()) return velocity;
+  const btRigidBody& b = *sim_->body;
+  return fromBt(b.getVelocityInLocalPoint(bt(p) - b.getCenterOfMassPosition()));
+}
+
+void RigidBody::applyImpulse(Vec3 impulse, Vec3 p) {
+  if (!simulated() || isKinematic || !finite(impulse)) return;
+  btRigidBody& b = *sim_->body;
+  b.applyImpulse(bt(impulse), bt(p) - b.getCenterOfMassPosition());
+}
+
+void RigidBody::applyAngularImpulse(Vec3 impulse) {
+  if (!simulated() || isKinematic || !finite(impulse)) return;
+  sim_->body->applyTorqueImpulse(bt(impulse));
+}
+
+float RigidBody::inverseMassAt(Vec3 p, Vec3 dir) const {
+  if (!simulated() || isKinematic) return 0;
+  const btRigidBody& b = *sim_->body;
+  return b.computeImpulseDenominator(bt(p), bt(dir));
+}
+
+Vec3 RigidBody::worldCenterOfMass() const {
+  if (!simulated()) return object().transformPoint(centerOfMass);
+  return fromBt(sim_->body->getCenterOfMassPosition());
+}
+
+Vec3 RigidBody::drawPosition() const {
+  if (!interpolate || !sim_) return object().position();
+  return Vec3::lerp(sim_->prevPos, sim_->lastPos, world().physics().drawFraction());
+}
+
+Quat RigidBody::drawRotation() const {
+  if (!interpolate || !sim_) return object().rotation();
+  return Quat::slerp(sim_->prevRot, sim_->lastRot, world().physics().drawFraction());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Physics
+
+Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+Physics::~Physics() {
+  for (auto& j : impl_->joints)
+    if (j->constraint) impl_->dynamics.removeConstraint(j->constraint.get());
+  for (auto& c : impl_->colliders)
+    if (c->object) impl_->dynamics.removeCollisionObject(c->object.get());
+  for (auto& b : impl_->bodies)
+    if (b->body) impl_->dynamics.removeRigidBody(b->body.get());
 }
 
 void Physics::track(Component& c) {
-  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.emplace_back(col);
-  if (auto* rb = dynamic_cast<RigidBody*>(&c)) bodies_.emplace_back(rb);
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    auto s = std::make_unique<ColliderSim>();
+    s->col = col;
+    s->order = impl_->nextOrder++;
+    impl_->byCollider[col] = s.get();
+    impl_->colliders.push_back(std::move(s));
+  }
+  if (auto* rb = dynamic_cast<RigidBody*>(&c)) {
+    auto s = std::make_unique<Sim>();
+    s->rb = rb;
+    impl_->byBody[rb] = s.get();
+    impl_->bodies.push_back(std::move(s));
+  }
+  if (auto* j = dynamic_cast<BallJoint*>(&c)) {
+    auto s = std::make_unique<JointSim>();
+    s->joint = j;
+    impl_->joints.push_back(std::move(s));
+  }
+  if (auto* a = dynamic_cast<PhysicsAction*>(&c)) impl_->actions.emplace_back(&c, a);
+}
+
+size_t Physics::simulatedBodies() const {
+  return static_cast<size_t>(
+      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return b->body != nullptr; }));
+}
+
+size_t Physics::simulatedColliders() const {
+  return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                                           [](auto& c) { return c->role != Role::None; }));
+}
+
+namespace {
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  const btCollisionObject* ignore;
+  int childIndex = -1;
+  RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ig)
+      : ClosestRayResultCallback(from, to), ignore(ig) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != ignore && !isTriggerObject(o) && proxy->m_collisionFilterGroup != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+Collider* colliderOf(const btCollisionObject* o, int childIndex) {
+  if (o->getUserIndex() == kKindCollider) {
+    auto* s = static_cast<ColliderSim*>(o->getUserPointer());
+    return s->col.get();
+  }
+  if (o->getUserIndex() == kKindBody) {
+    auto* s = static_cast<Sim*>(o->getUserPointer());
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < s->parts.size())
+      return s->parts[static_cast<size_t>(childIndex)]->col.get();
+    return s->parts.empty() ? nullptr : s->parts.front()->col.get();
+  }
+  return nullptr;
+}
+
+RigidBody* bodyOf(const btCollisionObject* o) {
+  if (o->getUserIndex() == kKindBody) return static_cast<Sim*>(o->getUserPointer())->rb.get();
+  return nullptr;
+}
+}  // namespace
+
+bool Physics::raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RaycastHit& hit) const {
+  if (!finite(from) || !finite(to)) return false;
+  const btCollisionObject* skip = nullptr;
+  if (ignore && ignore->sim_ && ignore->sim_->body) skip = ignore->sim_->body.get();
+  RayCallback cb(bt(from), bt(to), skip);
+  // The default cast loses its precision on large boxes (a whole street's ground).
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  impl_->dynamics.rayTest(bt(from), bt(to), cb);
+  if (!cb.hasHit()) return false;
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+  hit.distance = Vec3::distance(from, to) * cb.m_closestHitFraction;
+  hit.collider = colliderOf(cb.m_collisionObject, cb.childIndex);
+  hit.body = bodyOf(cb.m_collisionObject);
+  return true;
 }
 
 void Physics::step(float dt) {
-  std::erase_if(bodies_, [](auto& r) { return !r; });
-  std::erase_if(colliders_, [](auto& r) { return !r; });
-  for (auto& ref : bodies_) {
-    RigidBody* rb = ref.get();
-    if (!rb->isActiveAndEnabled() || rb->isKinematic) continue;
-    if (rb->velocity.length() > 0) rb->object().setPosition(rb->object().position() + rb->velocity * dt);
-  }
-  std::vector<Collider*> all;
-  for (auto& ref : colliders_)
-    if (ref->isActiveAndEnabled()) all.push_back(ref.get());
+  Impl& m = *impl_;
 
-  std::vector<Pair> now;
-  for (size_t i = 0; i < all.size(); ++i)
-    for (size_t j = i + 1; j < all.size(); ++j) {
-      Collider* a = all[i];
-      Collider* b = all[j];
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if (&a->object() == &b->object()) continue;
-      if (overlaps(*a, *b)) now.push_back({a, b});
+  // Forget what has gone.
+  for (auto& s : m.colliders)
+    if (!s->col) m.removeCollider(*s);
+  std::erase_if(m.colliders, [&](auto& s) {
+    if (s->col) return false;
+    m.byCollider.erase(s->col.rawPointer());
+    return true;
+  });
+  for (auto& s : m.bodies)
+    if (!s->rb) m.removeBody(*s);
+  std::erase_if(m.bodies, [&](auto& s) {
+    if (s->rb) return false;
+    m.byBody.erase(s->rb.rawPointer());
+    return true;
+  });
+  std::erase_if(m.actions, [](auto& a) { return !a.first; });
+
+  // Which bodies take part.
+  for (auto& sp : m.bodies) {
+    Sim& s = *sp;
+    RigidBody& rb = *s.rb;
+    bool wanted = rb.isActiveAndEnabled() && !s.refused;
+    if (wanted) {
+      std::string reason = bodyInvalidReason(rb);
+      if (!reason.empty()) {
+        if (!s.reported) world_.log().error(where(rb) + ": " + reason + "; left out of the simulation");
+        s.reported = true;
+        wanted = false;
+      } else {
+        s.reported = false;
+      }
     }
+    if (!wanted) {
+      if (s.body) m.removeBody(s);
+      continue;
+    }
+    if (s.body && (s.mass != rb.mass || s.kinematic != rb.isKinematic || !(s.com == rb.centerOfMass)))
+      s.dirty = true;
+  }
 
-  auto same = [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; };
+  // Colliders: scenery, trigger, or a part of the body they move with.
+  for (auto& sp : m.colliders) {
+    ColliderSim& s = *sp;
+    Collider& c = *s.col;
+    Role role = Role::None;
+    RigidBody* owner = nullptr;
+    if (c.isActiveAndEnabled()) {
+      std::string reason = c.invalidReason();
+      if (!reason.empty()) {
+        if (!s.reported) world_.log().error(where(c) + ": " + reason + "; left out of the simulation");
+        s.reported = true;
+      } else {
+        s.reported = false;
+        owner = c.attachedRigidBody();
+        if (c.isTrigger) {
+          role = Role::Trigger;
+          owner = nullptr;
+        } else if (!owner) {
+          role = Role::Scenery;
+        } else if (Sim* os = m.simOf(owner);
+                   os && owner->isActiveAndEnabled() && !os->refused && bodyInvalidReason(*owner).empty()) {
+          role = Role::Part;
+        } else {
+          owner = nullptr;
+        }
+      }
+    }
+    ShapeKey key = role == Role::None ? ShapeKey{} : shapeKeyOf(c);
+    if (role == Role::Part) {
+      // Placement relative to the body's object, so that a part that moves on its body is rebuilt.
+      const SceneObject& bo = owner->object();
+      if (&bo == &c.object()) {
+        key.offset = Vec3::scale(bo.lossyScale(), c.center);
+      } else {
+        Vec3 p;
+        Quat q;
+        colliderPlacement(c, p, q);
+        Quat inv = bo.rotation().inverse();
+        key.offset = inv * (p - bo.position());
+        key.turn = (inv * q).normalized();
+      }
+    }
+    if (role != s.role || owner != s.owner.get() || !sameShape(key, s.key)) {
+      m.removeCollider(s);
+      s.role = role;
+      s.owner = owner;
+      s.key = key;
+      if (role == Role::None) continue;
+      s.shape = makeShape(key);
+      if (role == Role::Part) {
+        m.simOf(owner)->dirty = true;
+        continue;
+      }
+      Vec3 p;
+      Quat q;
+      colliderPlacement(c, p, q);
+      if (role == Role::Scenery) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.shape.get());
+        info.m_friction = 0.8f;
+        info.m_restitution = 0.1f;
+        s.object = std::make_unique<btRigidBody>(info);
+        s.object->setWorldTransform(transformOf(p, q));
+        s.object->setUserIndex(kKindCollider);
+        s.object->setUserPointer(&s);
+        m.dynamics.addRigidBody(static_cast<btRigidBody*>(s.object.get()), kGroupScenery, kMaskScenery);
+      } else {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_STATIC_OBJECT);
+        s.object->setWorldTransform(transformOf(p, q));
+        s.object->setUserIndex(kKindCollider);
+        s.object->setUserPointer(&s);
+        m.dynamics.addCollisionObject(s.object.get(), kGroupTrigger, kMaskAll);
+      }
+      s.lastPos = p;
+      s.lastRot = q;
+    }
+  }
+
+  // Bodies whose shape or data changed are made again, keeping their motion.
+  for (auto& sp : m.bodies) {
+    Sim& s = *sp;
+    RigidBody& rb = *s.rb;
+    if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
+    if (s.body && !s.dirty) continue;
+    // Keep the motion, unless code set another since the last step.
+    Vec3 keepVel = s.body && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
+    Vec3 keepAng =
+        s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
+    if (s.body) {
+      // Joints hold library bodies; they are made again below.
+      m.removeBody(s);
+    }
+    s.compound = std::make_unique<btCompoundShape>();
+    s.parts.clear();
+    for (auto& cp : m.colliders) {
+      if (cp->role != Role::Part || cp->owner.get() != &rb) continue;
+      btTransform local =
+          transformOf(cp->key.offset - Vec3::scale(rb.object().lossyScale(), rb.centerOfMass), cp->key.turn);
+      s.compound->addChildShape(local, cp->shape.get());
+      s.parts.push_back(cp.get());
+    }
+    btCollisionShape* shape = s.compound.get();
+    int group = kGroupBody;
+    if (s.parts.empty()) {
+      // A body with no solid collider still moves and falls, and touches nothing.
+      s.placeholder = std::make_unique<btSphereShape>(0.05f);
+      shape = s.placeholder.get();
+      group = 0;
+    }
+    float mass = rb.isKinematic ? 0.0f : rb.mass;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) {
+      float i = mass * 0.4f;
+      inertia = {i, i, i};
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = rb.friction;
+    info.m_restitution = rb.restitution;
+    info.m_linearDamping = std::min(rb.linearDamping, 1.0f);
+    info.m_angularDamping = std::min(rb.angularDamping, 1.0f);
+    SceneObject& o = rb.object();
+    Vec3 com = o.transformPoint(rb.centerOfMass);
+    info.m_startWorldTransform = transformOf(com, o.rotation());
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserIndex(kKindBody);
+    s.body->setUserPointer(&s);
+    s.body->setActivationState(DISABLE_DEACTIVATION);
+    if (rb.isKinematic) {
+      s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+      btVector3 mn, mx;
+      shape->getAabb(btTransform::getIdentity(), mn, mx);
+      float smallest = std::max(0.05f, std::min({mx.x() - mn.x(), mx.y() - mn.y(), mx.z() - mn.z()}));
+      s.body->setCcdMotionThreshold(smallest * 0.5f);
+      s.body->setCcdSweptSphereRadius(smallest * 0.4f);
+    }
+    s.body->setLinearVelocity(bt(keepVel));
+    s.body->setAngularVelocity(bt(keepAng));
+    m.dynamics.addRigidBody(s.body.get(), group, group ? kMaskAll : 0);
+    rb.sim_ = &s;
+    s.dirty = false;
+    s.mass = rb.mass;
+    s.kinematic = rb.isKinematic;
+    s.com = rb.centerOfMass;
+    s.lastPos = o.position();
+    s.lastRot = o.rotation();
+    s.prevPos = s.lastPos;
+    s.prevRot = s.lastRot;
+    s.lastVel = keepVel;
+    s.lastAng = keepAng;
+    rb.velocity = keepVel;
+    rb.angularVelocity = keepAng;
+  }
+
+  // Joints whose bodies both take part.
+  for (auto& jp : m.joints) {
+    JointSim& j = *jp;
+    BallJoint* joint = j.joint.get();
+    btRigidBody* a = nullptr;
+    btRigidBody* b = nullptr;
+    if (joint && joint->isActiveAndEnabled()) {
+      std::string reason = jointInvalidReason(*joint);
+      if (!reason.empty()) {
+        if (!j.reported) world_.log().error(where(*joint) + ": " + reason + "; left out of the simulation");
+        j.reported = true;
+      } else {
+        j.reported = false;
+        RigidBody* own = joint->object().componentInParent<RigidBody>();
+        if (own->simulated() && joint->connectedBody->simulated()) {
+          a = own->sim_->body.get();
+          b = joint->connectedBody->sim_->body.get();
+        }
+      }
+    }
+    if (j.constraint && (j.a != a || j.b != b)) {
+      m.dynamics.removeConstraint(j.constraint.get());
+      j.constraint.reset();
+    }
+    if (!j.constraint && a && b) {
+      btVector3 pivot = bt(joint->object().transformPoint(joint->anchor));
+      j.constraint =
+          std::make_unique<btPoint2PointConstraint>(*a, *b, a->getCenterOfMassTransform().inverse() * pivot,
+                                                    b->getCenterOfMassTransform().inverse() * pivot);
+      m.dynamics.addConstraint(j.constraint.get(), true);
+      j.a = a;
+      j.b = b;
+    }
+  }
+  std::erase_if(m.joints, [](auto& j) { return !j->joint && !j->constraint; });
+
+  // Take up what code changed since the last step: moved objects, set velocities.
+  for (auto& sp : m.bodies) {
+    Sim& s = *sp;
+    if (!s.body) continue;
+    RigidBody& rb = *s.rb;
+    SceneObject& o = rb.object();
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    if (rb.isKinematic || !(p == s.lastPos) || !(q == s.lastRot)) {
+      btTransform t = transformOf(o.transformPoint(rb.centerOfMass), q);
+      s.body->setWorldTransform(t);
+      s.body->setInterpolationWorldTransform(t);
+      if (!rb.isKinematic) {
+        s.prevPos = p;
+        s.prevRot = q;
+      }
+    }
+    if (!(rb.velocity == s.lastVel)) s.body->setLinearVelocity(bt(rb.velocity));
+    if (!(rb.angularVelocity == s.lastAng)) s.body->setAngularVelocity(bt(rb.angularVelocity));
+  }
+  for (auto& sp : m.colliders) {
+    ColliderSim& s = *sp;
+    if (s.role != Role::Scenery) continue;
+    Vec3 p;
+    Quat q;
+    colliderPlacement(*s.col, p, q);
+    if (p == s.lastPos && q == s.lastRot) continue;
+    s.object->setWorldTransform(transformOf(p, q));
+    m.dynamics.updateSingleAabb(s.object.get());
+    s.lastPos = p;
+    s.lastRot = q;
+  }
+
+  for (size_t i = 0; i < m.actions.size(); ++i) {
+    auto& [ref, action] = m.actions[i];
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    world_.guarded(c, "a physics step", [&] { action->beforePhysicsStep(dt); });
+  }
+
+  m.dynamics.stepSimulation(dt, 0, dt);
+
+  // Write placements back; a body the simulation lost to non-finite numbers leaves it.
+  for (auto& sp : m.bodies) {
+    Sim& s = *sp;
+    if (!s.body) continue;
+    RigidBody& rb = *s.rb;
+    const btTransform& t = s.body->getWorldTransform();
+    Quat q = fromBt(t.getRotation());
+    Vec3 com = fromBt(t.getOrigin());
+    Vec3 v = fromBt(s.body->getLinearVelocity());
+    Vec3 w = fromBt(s.body->getAngularVelocity());
+    if (!finite(com) || !finite(v) || !finite(w) || !std::isfinite(q.x + q.y + q.z + q.w)) {
+      world_.log().error(where(rb) +
+                         ": the simulation gave a non-finite placement; left out of the simulation");
+      s.refused = true;
+      m.removeBody(s);
+      continue;
+    }
+    SceneObject& o = rb.object();
+    s.prevPos = s.lastPos;
+    s.prevRot = s.lastRot;
+    if (!rb.isKinematic) {
+      o.setRotation(q);
+      o.setPosition(com - q * Vec3::scale(o.lossyScale(), rb.centerOfMass));
+      rb.velocity = v;
+      rb.angularVelocity = w;
+    }
+    s.lastPos = o.position();
+    s.lastRot = o.rotation();
+    s.lastVel = rb.velocity;
+    s.lastAng = rb.angularVelocity;
+  }
+
+  // Solid contacts that are new this step.
+  std::vector<Impl::Touch> contacts;
+  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+    for (int k = 0; k < mf->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = mf->getContactPoint(k);
+      if (pt.getDistance() > 0.01f) continue;
+      Collider* a = colliderOf(mf->getBody0(), pt.m_index0);
+      Collider* b = colliderOf(mf->getBody1(), pt.m_index1);
+      if (!a || !b) continue;
+      if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
+      bool seen = std::any_of(contacts.begin(), contacts.end(),
+                              [&](const Impl::Touch& t) { return t.a.get() == a && t.b.get() == b; });
+      if (!seen) contacts.push_back({a, b});
+    }
+  }
+  std::sort(contacts.begin(), contacts.end(), [&](const Impl::Touch& x, const Impl::Touch& y) {
+    uint64_t xa = m.byCollider[x.a.get()]->order, ya = m.byCollider[y.a.get()]->order;
+    if (xa != ya) return xa < ya;
+    return m.byCollider[x.b.get()]->order < m.byCollider[y.b.get()]->order;
+  });
   auto notify = [&](Collider& self, Collider& other, int kind) {
     if (!self.alive() || !other.alive()) return;
     world_.dispatchVolume(self.object(), other, kind);
     if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->object() != &self.object())
       world_.dispatchVolume(rb->object(), other, kind);
   };
+  for (auto& t : contacts) {
+    bool was = std::any_of(m.contacts.begin(), m.contacts.end(),
+                           [&](const Impl::Touch& p) { return p.a == t.a && p.b == t.b; });
+    if (!was && t.a && t.b) notify(*t.a, *t.b, kCollisionEnter);
+    if (!was && t.a && t.b) notify(*t.b, *t.a, kCollisionEnter);
+  }
+  m.contacts = std::move(contacts);
+
+  // Triggers follow their objects; the broad phase names what each may touch, an exact test decides.
+  std::vector<ColliderSim*> triggers;
+  for (auto& sp : m.colliders)
+    if (sp->role == Role::Trigger) triggers.push_back(sp.get());
+  if (!triggers.empty())
+    for (auto& sp : m.bodies)
+      if (sp->body) m.dynamics.updateSingleAabb(sp->body.get());
+  for (ColliderSim* t : triggers) {
+    ColliderSim& s = *t;
+    Vec3 p;
+    Quat q;
+    colliderPlacement(*s.col, p, q);
+    if (p == s.lastPos && q == s.lastRot) continue;
+    s.object->setWorldTransform(transformOf(p, q));
+    m.dynamics.updateSingleAabb(s.object.get());
+    s.lastPos = p;
+    s.lastRot = q;
+  }
+
+  struct Overlap : btCollisionWorld::ContactResultCallback {
+    std::vector<std::pair<int, int>> parts;
+    const btCollisionObject* first = nullptr;
+    btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper*, int, int index1) override {
+      // Faces that only touch count, as they always have.
+      if (pt.getDistance() > kTouching) return 0;
+      if (w0->getCollisionObject() != first) std::swap(index0, index1);
+      std::pair<int, int> p{index0, index1};
+      if (std::find(parts.begin(), parts.end(), p) == parts.end()) parts.push_back(p);
+      return 0;
+    }
+  };
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (proxy->m_collisionFilterGroup != 0)
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<Impl::Touch> now;
+  for (ColliderSim* t : triggers) {
+    btCollisionObject* oa = t->object.get();
+    btBroadphaseProxy* proxy = oa->getBroadphaseHandle();
+    if (!proxy) continue;
+    Candidates near;
+    m.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+    for (btCollisionObject* ob : near.found) {
+      // A pair of triggers is tested once, from the one tracked first.
+      if (ob == oa || (isTriggerObject(ob) && ob->getUserIndex() == kKindCollider &&
+                       static_cast<ColliderSim*>(ob->getUserPointer())->order < t->order))
+        continue;
+      Overlap cb;
+      cb.first = oa;
+      // Above 0, so that the exact test runs without a contact record of the solver's.
+      cb.m_closestDistanceThreshold = kTouching;
+      m.dynamics.contactPairTest(oa, ob, cb);
+      for (auto [ia, ib] : cb.parts) {
+        Collider* a = colliderOf(oa, ia);
+        Collider* b = colliderOf(ob, ib);
+        if (!a || !b || &a->object() == &b->object()) continue;
+        if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
+        bool seen = std::any_of(now.begin(), now.end(),
+                                [&](const Impl::Touch& x) { return x.a.get() == a && x.b.get() == b; });
+        if (!seen) now.push_back({a, b});
+      }
+    }
+  }
+  std::sort(now.begin(), now.end(), [&](const Impl::Touch& x, const Impl::Touch& y) {
+    uint64_t xa = m.byCollider[x.a.get()]->order, ya = m.byCollider[y.a.get()]->order;
+    if (xa != ya) return xa < ya;
+    return m.byCollider[x.b.get()]->order < m.byCollider[y.b.get()]->order;
+  });
+
   for (auto& p : now) {
-    bool was = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& t) { return same(t, p); });
-    int kind = was ? 1 : 0;
+    bool was = std::any_of(m.touching.begin(), m.touching.end(),
+                           [&](const Impl::Touch& t) { return t.a == p.a && t.b == p.b; });
+    int kind = was ? kVolumeStay : kVolumeEnter;
     if (p.a && p.b) notify(*p.a, *p.b, kind);
     if (p.a && p.b) notify(*p.b, *p.a, kind);
   }
-  for (auto& t : touching_) {
+  for (auto& t : m.touching) {
     if (!t.a || !t.b || !t.a->isActiveAndEnabled() || !t.b->isActiveAndEnabled()) continue;
-    bool still = std::any_of(now.begin(), now.end(), [&](const Pair& p) { return same(t, p); });
+    bool still =
+        std::any_of(now.begin(), now.end(), [&](const Impl::Touch& p) { return t.a == p.a && t.b == p.b; });
     if (!still) {
-      notify(*t.a, *t.b, 2);
-      if (t.a && t.b) notify(*t.b, *t.a, 2);
+      notify(*t.a, *t.b, kVolumeExit);
+      if (t.a && t.b) notify(*t.b, *t.a, kVolumeExit);
     }
   }
-  touching_ = std::move(now);
+  m.touching = std::move(now);
 }
 
 }  // namespace engine

@@ -43,7 +43,8 @@ MeshKind MeshRenderer::kind() const {
   if (mesh == "sphere") return MeshKind::Sphere;
   if (mesh == "plane") return MeshKind::Plane;
   if (mesh == "wheel") return MeshKind::Wheel;
-  return MeshKind::Box;
+  if (mesh == "box" || mesh.empty()) return MeshKind::Box;
+  return MeshKind::Generated;
 }
 
 void MeshRenderer::setMaterial(size_t slot, std::shared_ptr<Material> m) {

@@ -79,11 +79,12 @@ class Light : public Component {
   static void reflect(ClassBuilder<Light>& c);
 };
 
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Wheel };
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Wheel, Generated };
 
 class MeshRenderer : public Component {
  public:
-  // "box", "cylinder", "sphere", "plane" or "wheel".
+  // "box", "cylinder", "sphere", "plane" or "wheel"; any other name is a generated mesh of the open bundles
+  // ("meshes/<name>.mesh").
   std::string mesh = "box";
   // The mesh's size in local units before the object's scale.
   Vec3 size{1, 1, 1};

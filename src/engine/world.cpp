@@ -21,7 +21,8 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
       physics_(std::make_unique<Physics>(*this)),
-      navigation_(std::make_unique<Navigation>(*this)) {
+      navigation_(std::make_unique<Navigation>(*this)),
+      strictContent_(config.strictContent) {
   testerTools_ = config.testerTools;
   time_.setFixedDeltaTime(config.fixedStep);
   time_.setMaximumDeltaTime(config.maxFrameDelta);
@@ -104,6 +105,7 @@ void World::step(float realDelta) {
     runHooks(fixedList_, kHookFixed);
     physics_->step(static_cast<float>(fixed));
   }
+  physics_->setDrawFraction(static_cast<float>(fixedAccumulator_ / fixed));
 
   runHooks(frameList_, kHookFrame);
   runInvocations();
@@ -313,14 +315,17 @@ void World::dispatchVolume(SceneObject& object, Collider& other, int kind) {
     auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
     if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
     switch (kind) {
-      case 0:
+      case kVolumeEnter:
         guarded(b, "onVolumeEnter", [&] { b->onVolumeEnter(other); });
         break;
-      case 1:
+      case kVolumeStay:
         guarded(b, "onVolumeStay", [&] { b->onVolumeStay(other); });
         break;
-      default:
+      case kVolumeExit:
         guarded(b, "onVolumeExit", [&] { b->onVolumeExit(other); });
+        break;
+      default:
+        guarded(b, "onCollisionEnter", [&] { b->onCollisionEnter(other); });
         break;
     }
   }

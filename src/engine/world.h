@@ -36,16 +36,22 @@ class Collider;
 class Physics;
 class Navigation;
 
+enum NotificationKind { kVolumeEnter = 0, kVolumeStay = 1, kVolumeExit = 2, kCollisionEnter = 3 };
+
 struct WorldConfig {
   // The preferences file; empty keeps the store in memory.
   std::string prefsFile;
   // The persistent data directory the game's files live in.
   std::string dataDir = ".";
   uint32_t seed = 0x5eed;
+  // 50 physics steps a second.
   float fixedStep = 0.02f;
   float maxFrameDelta = 1.0f / 3.0f;
   // Tools for testers only (the cheat field); off in the shipped game unless asked for on the command line.
   bool testerTools = false;
+  // Scenes and templates are checked for vehicles that cannot drive as they are read (the content build);
+  // otherwise such a vehicle says so when it starts.
+  bool strictContent = false;
 };
 
 class World {
@@ -149,7 +155,7 @@ class World {
   void guarded(const Component* c, const char* what, F&& fn);
   void reportFault(const Component* c, const char* what, const std::string& message);
 
-  // Volume notifications, called by the physics step.
+  // Volume and collision notifications, called by the physics step (kind: one of kVolumeEnter ...).
   void dispatchVolume(SceneObject& object, Collider& other, int kind);
 
  private:
@@ -204,6 +210,7 @@ class World {
   // Scene loading.
   std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
                                     const std::string& file);
+  void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> requestLoad(const std::string& name,
                                               std::optional<AssetDatabase::Entry> entry, LoadMode mode,
                                               bool atOnce);
@@ -254,6 +261,7 @@ class World {
   bool quitRequested_ = false;
   bool tearingDown_ = false;
   bool testerTools_ = false;
+  bool strictContent_ = false;
 };
 
 template <class F>

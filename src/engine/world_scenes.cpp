@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/navigation.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -172,6 +173,12 @@ class ObjectBuilder {
   std::vector<Pending> pending_;
 };
 
+// Data the physics would refuse is named when the file is read (so that the content build rejects it); the
+// physics then leaves the object out when it runs.
+void World::reportPhysicsFaults(const SceneObject& root, const std::string& file) {
+  for (auto& line : validatePhysics(root, strictContent_)) log_.error(file + ": " + line);
+}
+
 std::unique_ptr<Scene> World::buildScene(const std::string& name, const std::string& path,
                                          const std::string& text, const std::string& file) {
   try {
@@ -187,6 +194,7 @@ std::unique_ptr<Scene> World::buildScene(const std::string& name, const std::str
     ObjectBuilder builder(*this, classes_, assets_);
     for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
     builder.applyFields(scene->roots());
+    for (auto& r : scene->roots_) reportPhysicsFaults(*r, file);
     std::vector<SceneObject*> tree;
     for (auto& r : scene->roots_) {
       std::vector<SceneObject*> stack{r.get()};
@@ -218,6 +226,7 @@ std::shared_ptr<const Template> World::parseTemplate(const std::string& text, co
     ObjectBuilder builder(*this, classes_, assets_);
     auto obj = builder.build(*root, "root");
     builder.applyFields({obj.get()});
+    reportPhysicsFaults(*obj, file);
     auto t = std::make_shared<Template>();
     t->name = sceneNameOf(file);
     t->file = file;

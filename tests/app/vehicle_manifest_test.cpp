@@ -1,6 +1,5 @@
-// The vehicle manifest against what is built from it and what the game promises: the body materials the
-// showroom paints carry the manifest's colours, motorcycles are where the catalogue has them, and the prices
-// make an economy a player can climb with mission rewards.
+// The vehicle manifest against what the game promises: motorcycles are where the catalogue has them, every
+// vehicle has a model class, and the prices make an economy a player can climb with mission rewards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/vehicle_models.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "support/test_support.h"
 
@@ -25,7 +25,7 @@ json readJson(const fs::path& p) {
 
 }  // namespace
 
-TEST(VehicleManifest, MatchesTheCatalogueAndTheBodyMaterials) {
+TEST(VehicleManifest, MatchesTheCatalogueAndNamesAModelClass) {
   json vehicles = readJson(kContent / "vehicles.json").at("vehicles");
   ASSERT_EQ(vehicles.size(), game::kVehicleNames.size());
   for (int i = 0; i < game::kVehicleCount; ++i) {
@@ -34,10 +34,9 @@ TEST(VehicleManifest, MatchesTheCatalogueAndTheBodyMaterials) {
     SCOPED_TRACE(name);
     EXPECT_EQ(v.at("kind"), game::isMotorcycle(i) ? "motorcycle" : "car");
     for (const char* stat : {"torque", "horsePower", "brakeTorque"}) EXPECT_GT(v.at(stat).get<double>(), 0);
-    auto materialFile = kContent / "bundles" / "vehicles" / "materials" / (name + "Body.material");
-    ASSERT_TRUE(fs::exists(materialFile));
-    json material = readJson(materialFile);
-    EXPECT_EQ(material.at("color"), v.at("bodyColor")) << "the showroom body shows the manifest's colour";
+    const auto& classes = app::vehicleClasses();
+    EXPECT_NE(std::find(classes.begin(), classes.end(), v.at("class").get<std::string>()), classes.end());
+    EXPECT_EQ(v.at("bodyColor").size(), 3u);
   }
 }
 

@@ -51,7 +51,7 @@ slider SettingsPanel/TimeRow/Slider 2
 toggle SettingsPanel/TimeRow/Rain on
 click SettingsPanel/Close
 press W
-seconds 2
+seconds 4.5
 frames 5
 print pref Weather string
 print active Rain

@@ -122,16 +122,21 @@ TEST_F(WindowRun, ABoxCastsItsShadowAwayFromTheLight) {
 TEST_F(WindowRun, FrameStatsPrintOneLineOfMilliseconds) {
   auto r = runCitydrive({"--demo", "--data-dir", path("data"), "--frame-stats", "10"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  int frames = 0, used = 0;
+  int frames = 0, used = 0, drawCalls = -1;
+  long long triangles = -1;
   double median = -1, p99 = -1, max = -1;
-  int read = std::sscanf(r.out.c_str(), "frames %d: median %lf ms, p99 %lf ms, max %lf ms\n%n", &frames,
-                         &median, &p99, &max, &used);
-  ASSERT_EQ(read, 4) << r.out;
+  int read = std::sscanf(r.out.c_str(),
+                         "frames %d: median %lf ms, p99 %lf ms, max %lf ms, draw calls %d, triangles %lld\n%n",
+                         &frames, &median, &p99, &max, &drawCalls, &triangles, &used);
+  ASSERT_EQ(read, 6) << r.out;
   EXPECT_EQ(static_cast<size_t>(used), r.out.size()) << "more than one line: " << r.out;
   EXPECT_EQ(frames, 10);
   EXPECT_GT(median, 0);
   EXPECT_LE(median, p99);
   EXPECT_LE(p99, max);
+  // The demo's cube lit and in the shadow map, and the sky behind it.
+  EXPECT_GE(drawCalls, 3);
+  EXPECT_GE(triangles, 12);
 }
 
 TEST_F(WindowRun, OptionsThatCannotWorkAreRefusedWithAReason) {

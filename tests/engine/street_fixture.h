@@ -1,6 +1,7 @@
 #pragma once
 // A test world with solid ground and buildings made of box colliders, and cars that drive on it.
 #include <string>
+#include <tuple>
 
 #include "engine/physics.h"
 #include "engine/vehicle_controller.h"
@@ -22,23 +23,20 @@ struct Street : TestWorld {
   engine::SceneObject* building(const std::string& name, float x, float z, float width, float depth) {
     return solid(name, {x, 5, z}, {width, 10, depth});
   }
-  // A car root standing on the ground, facing +Z unless turned: body, collider and the four wheels a
-  // vehicle finds by name. The player does not drive it.
+  // A car root with its body, collider, four wheels and vehicle, facing +Z unless turned; the player does
+  // not drive it.
   engine::SceneObject* car(const std::string& name, engine::Vec3 at, float heading = 0) {
     engine::SceneObject* o = world->createObject(name);
-    o->setPosition({at.x, 0, at.z});
+    o->setPosition(at);
     o->setEulerAngles({0, heading, 0});
     o->addComponent<engine::RigidBody>()->mass = 1400;
-    o->addComponent<engine::VehicleController>()->inputEnabled = false;
     auto* box = o->addComponent<engine::BoxCollider>();
     box->center = {0, 0.7f, 0};
     box->size = {1.8f, 1.4f, 4.4f};
-    world->createObject("Body", o)->setLocalPosition({0, 0.5f, 0});
-    const std::pair<const char*, engine::Vec3> wheels[] = {{"WheelFL", {-0.75f, 0.33f, 1.4f}},
-                                                           {"WheelFR", {0.75f, 0.33f, 1.4f}},
-                                                           {"WheelRL", {-0.75f, 0.33f, -1.4f}},
-                                                           {"WheelRR", {0.75f, 0.33f, -1.4f}}};
-    for (auto& [wheel, where] : wheels) world->createObject(wheel, o)->setLocalPosition(where);
+    for (auto [wheel, x, z] : {std::tuple{"WheelFL", -0.75f, 1.4f}, {"WheelFR", 0.75f, 1.4f},
+                               {"WheelRL", -0.75f, -1.4f}, {"WheelRR", 0.75f, -1.4f}})
+      world->createObject(wheel, o)->setLocalPosition({x, 0.33f, z});
+    o->addComponent<engine::VehicleController>()->inputEnabled = false;
     return o;
   }
 };

@@ -11,7 +11,7 @@ using engine::Vec3;
 
 constexpr const char* kScene = R"({"format": 1, "objects": [
   {"name": "Car", "tag": "Player", "position": [5, 0, 5], "rotation": [0, 90, 0], "components": [
-    {"type": "RigidBody"}], "children": [
+    {"type": "RigidBody", "isKinematic": true}], "children": [
     {"name": "Hood", "position": [0, 1, 1], "components": [{"type": "HoodCameraPoint"}]}]},
   {"name": "Camera", "components": [{"type": "Camera", "main": true}, {"type": "CarCameraController"}]}]})";
 

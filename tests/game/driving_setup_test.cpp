@@ -99,7 +99,7 @@ TEST(VehicleAssigner, SpawnsTheStoredVehicleOrReportsAMissingTemplate) {
     gametest::GameWorld w;
     w.content->put("templates/Car.template",
                    R"({"format": 1, "root": {"name": "Car", "position": [0, 0, 3], "components": [
-                     {"type": "RigidBody"}, {"type": "VehicleController"}]}})");
+                     {"type": "RigidBody", "isKinematic": true}, {"type": "VehicleController"}]}})");
     w.prefs().setInt("CarSelected", stored);
     w.open("Map", R"({"format": 1, "objects": [
       {"name": "Dashboard", "components": [{"type": "DashboardController"}]},

@@ -235,12 +235,11 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
     missing += std::string(missing.empty() ? "" : ", ") + kBundleSet[i].kindWord;
   }
   // A loader without a display has nothing to show either way.
-  if (!parts_.loadingScreen) {
-  } else if (missing.empty()) {
+  if (parts_.loadingScreen && missing.empty()) {
     (*parts_.loadingScreen)->setActive(false);
-  } else {
+  } else if (parts_.loadingScreen && parts_.downloadPercentageText && *parts_.downloadPercentageText) {
     // Without this the player may be left on an empty screen, not knowing that waiting will not help.
-    part(parts_.downloadPercentageText, "percentage label")
+    (*parts_.downloadPercentageText)
         ->setText("Some game content could not be downloaded (" + missing +
                   "). Please check your connection; the game tries again the next time it starts.");
   }

@@ -1,0 +1,47 @@
+#pragma once
+// The generated parts of the content. A list element {"$generate": KIND, ...} in a ".in" file stands for the
+// objects the generator of that kind makes, spliced into the list in its place:
+//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h)
+//   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
+//                                                    (city_generator.h)
+// The meshes and materials they need become entries of the bundles: vehicle models of the vehicles bundle,
+// cities of the scene bundle. Everything is made from the request alone, so the same content gives the same
+// bytes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/city_generator.h"
+#include "services/bundles/bundle_writer.h"
+
+namespace app {
+
+class ContentGenerators {
+ public:
+  // Vehicle models are made from these records when a request first names them.
+  explicit ContentGenerators(const nlohmann::json& vehicles);
+
+  // The objects for one request; an unknown kind or bad parameters add a line naming `file` to `errors`.
+  nlohmann::json generate(const nlohmann::json& request, const std::string& file,
+                          std::vector<std::string>& errors);
+
+  // Entries to add to each bundle kind.
+  const std::map<std::string, services::BundleEntries>& entries() const { return entries_; }
+  // The layout of every city made so far, by its scene.
+  const std::map<std::string, CityLayout>& cities() const { return cities_; }
+
+ private:
+  void addMesh(const std::string& kind, const engine::Mesh& mesh);
+  const nlohmann::json* vehicleModel(const std::string& name, const std::string& file,
+                                     std::vector<std::string>& errors);
+
+  nlohmann::json vehicles_;
+
+  std::map<std::string, nlohmann::json> vehicleObjects_;
+  std::map<std::string, services::BundleEntries> entries_;
+  std::map<std::string, CityLayout> cities_;
+};
+
+}  // namespace app

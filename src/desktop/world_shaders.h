@@ -1,0 +1,232 @@
+#pragma once
+// The GLSL sources of the world renderer: the lit model (shadows, sky reflection, facade patterns, emission,
+// fog), the sky behind everything, the shadow depth pass and the camera-facing line ribbons.
+
+namespace desktop::shaders {
+
+// Sky, fog and reflections share one picture of the sky, so that a car's sheen matches what is behind it.
+#define CITYDRIVE_SKY_GLSL                                                                           \
+  "uniform vec3 uSkyZenith;\n"                                                                       \
+  "uniform vec3 uSkyHorizon;\n"                                                                      \
+  "uniform vec3 uSkyGround;\n"                                                                       \
+  "uniform vec3 uSunDirection;\n"                                                                    \
+  "uniform vec3 uSunColor;\n"                                                                        \
+  "vec3 skyGradient(vec3 d, float ground) {\n"                                                       \
+  "  float t = clamp(d.y, -1.0, 1.0);\n"                                                             \
+  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                                      \
+  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"          \
+  "}\n"
+
+inline const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aSurface;
+layout(location = 4) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+// Colour and surface are the same all over a face, so they are not interpolated.
+flat out vec4 vColor;
+flat out vec3 vSurface;
+flat out int vPattern;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uNormalMatrix) * aNormal;
+  vColor = aColor;
+  vSurface = aSurface.xyz;
+  vPattern = int(aSurface.w * 255.0 + 0.5);
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+inline const char* kLitFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec3 vSurface;
+flat in int vPattern;
+in vec2 vUv;
+out vec4 oColor;
+uniform vec4 uColor;
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform float uEmission;
+uniform int uLit;
+uniform vec3 uEye;
+uniform vec3 uCameraForward;
+uniform vec3 uAmbient;
+uniform int uHasLight;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uNight;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uEnvFloor;
+uniform int uCascades;
+uniform sampler2DArrayShadow uShadowMap;
+uniform mat4 uLightViewProj[4];
+uniform float uSplitFar[4];
+uniform float uTexelSize[4];
+uniform int uProjectors;
+uniform mat4 uProjectorViewProj[4];
+uniform vec4 uProjectorColor[4];
+
+float lightVisible(vec3 n) {
+  if (uCascades == 0) return 1.0;
+  float depth = dot(vWorld - uEye, uCameraForward);
+  int c = -1;
+  for (int i = 0; i < uCascades; ++i) {
+    if (depth < uSplitFar[i]) { c = i; break; }
+  }
+  if (c < 0) return 1.0;
+  vec4 p = uLightViewProj[c] * vec4(vWorld + n * uTexelSize[c] * 1.5, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+  return texture(uShadowMap, vec4(q.xy, float(c), q.z - 0.0015));
+}
+
+// A cheap hash of a window's cell: arithmetic only, since a sine per pixel costs a software renderer dearly.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+
+// Window rows and shop fronts drawn from the wall's own coordinates (metres along and up), so that no
+// texture has to be stored or sampled.
+void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
+  vec2 cell = vPattern == 2 ? vec2(2.6, 3.0) : vec2(3.2, 3.5);
+  if (vPattern == 3) cell = vec2(4.5, 4.0);
+  vec2 id = floor(vUv / cell);
+  vec2 f = fract(vUv / cell);
+  float inside;
+  if (vPattern == 3) {
+    inside = step(0.06, f.x) * step(f.x, 0.94) * step(0.04, f.y) * step(f.y, 0.7);
+    float awning = step(0.74, f.y) * step(f.y, 0.86);
+    if (awning > 0.5) base = mix(vec3(0.75, 0.18, 0.12), vec3(0.15, 0.45, 0.3), step(0.5, hash(id + 3.1)));
+  } else if (vPattern == 2) {
+    inside = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82);
+  } else {
+    inside = step(0.08, f.x) * step(f.x, 0.92) * step(0.25, f.y) * step(f.y, 0.88);
+  }
+  if (inside < 0.5) return;
+  float h = hash(id);
+  base = mix(vec3(0.1, 0.13, 0.17), vec3(0.22, 0.28, 0.34), h);
+  smoothness = 0.92;
+  float lit = vPattern == 3 ? 1.0 : step(0.5, h);
+  glow = mix(vec3(1.0, 0.78, 0.45), vec3(0.75, 0.85, 1.0), step(0.8, h)) * lit * (vPattern == 3 ? 0.7 : 0.5);
+}
+
+void main() {
+  vec3 base = clamp(uColor.rgb * vColor.rgb, 0.0, 1.0);
+  float alpha = clamp(uColor.a * vColor.a, 0.0, 1.0);
+  float dist = length(uEye - vWorld);
+  float fog = 1.0 - exp(-max(dist - 25.0, 0.0) * uFogDensity);
+  if (uLit == 0) { oColor = vec4(mix(base, uFogColor, fog), alpha); return; }
+  vec3 n = normalize(vNormal);
+  vec3 v = (uEye - vWorld) / max(dist, 1e-4);
+  // Faces are drawn from both sides; light the side the camera sees.
+  if (dot(n, v) < 0.0) n = -n;
+  float metallic = clamp(uMetallic * vSurface.y, 0.0, 1.0);
+  float smoothness = clamp(uSmoothness * vSurface.x, 0.0, 1.0);
+  vec3 glow = base * max(vSurface.z, uEmission);
+  if (vPattern > 0) facade(base, smoothness, glow);
+  vec3 diffuse = base * (1.0 - metallic);
+  vec3 specular = mix(vec3(0.04), base, metallic);
+  vec3 color = uAmbient * (0.75 + 0.25 * n.y) * (diffuse + specular * 0.5);
+  if (uHasLight != 0) {
+    vec3 l = -uLightDirection;
+    float ndl = max(dot(n, l), 0.0);
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    color += uLightColor * ndl * lightVisible(n) * (diffuse + specular * highlight);
+  }
+  // The sky seen in the surface: strong at grazing angles (fresnel), and tinted by the paint when metallic.
+  float gloss = smoothness * smoothness;
+  if (gloss > 0.5) {
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    float fresnel = 0.04 + 0.96 * k2 * k2 * k;
+    vec3 env = max(skyGradient(reflect(-v, n), 1.0), vec3(uEnvFloor));
+    color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
+    color += env * base * metallic * gloss * 0.35;
+  }
+  // Lamps and windows shine by themselves: faintly by day, fully at night.
+  color += glow * (0.15 + uNight);
+  for (int i = 0; i < uProjectors; ++i) {
+    vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
+    if (p.w <= 0.0) continue;
+    vec3 q = p.xyz / p.w;
+    float r = length(q.xy);
+    if (r > 1.0 || abs(q.z) > 1.0) continue;
+    color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
+  }
+  oColor = vec4(mix(color, uFogColor, fog), alpha);
+}
+)";
+
+inline const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDirection;
+void main() {
+  // One triangle that covers the screen, at the far plane: drawn after the world, it fills only what the
+  // world left empty.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vDirection = uForward + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
+in vec3 vDirection;
+out vec4 oColor;
+void main() {
+  vec3 d = normalize(vDirection);
+  float s = max(dot(d, uSunDirection), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s12 = s8 * s4;
+  // A sun disc with a soft halo.
+  vec3 sun = uSunColor * (smoothstep(0.9994, 0.9997, s) * 4.0 + s12 * 0.22);
+  oColor = vec4(skyGradient(d, 0.0) + sun, 1.0);
+}
+)";
+
+inline const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = clamp(vColor, 0.0, 1.0); }
+)";
+
+#undef CITYDRIVE_SKY_GLSL
+
+}  // namespace desktop::shaders

@@ -1,0 +1,188 @@
+// The generated vehicle models and cities against what the rest of the game relies on: the same parameters
+// give the same bytes, every vehicle has its wheel objects and a body material under the name the paint
+// screens look for, and every map has road under its spawn points and bays and no building on a road.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/city_generator.h"
+#include "app/content_build.h"
+#include "app/content_generators.h"
+#include "engine/math.h"
+#include "game/garage/vehicle_catalogue.h"
+#include "support/test_support.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kContent = fs::path(CITYDRIVE_SOURCE_DIR) / "content";
+
+// The showroom painter's table of body material names, in vehicle-index order.
+const char* const kPaintNames[] = {
+    "AR155color",  "SciroccoColor", "TTRScolor",  "M3color",     "M6Color",    "S63color",  "F82color",
+    "CherokeeColor", "PanameraColor", "F90color", "F40Color",    "M4color",    "C7color",   "cClassColor",
+    "RS6color",    "gClassColor",   "RS7",        "UrusColor",   "S600color",  "GT3RScolor", "R8color",
+    "HuracanColor", "SF90color",    "VeyronColor", "SennaColor", "R1color",    "DiavelColor", "H2Rcolor",
+    "RS5color"};
+
+json vehicles() {
+  json v = json::parse(testing_support::readFile(kContent / "vehicles.json")).at("vehicles");
+  for (size_t i = 0; i < v.size(); ++i) v[i]["index"] = static_cast<int>(i);
+  return v;
+}
+
+// A content file expanded as the build expands it.
+json expanded(const fs::path& file, app::ContentGenerators& generators) {
+  std::vector<std::string> errors;
+  json doc = app::expandContent(json::parse(testing_support::readFile(file)), vehicles(), generators,
+                                file.string(), errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  return doc;
+}
+
+const json* child(const json& object, const std::string& name) {
+  if (!object.contains("children")) return nullptr;
+  for (auto& c : object["children"])
+    if (c.value("name", "") == name) return &c;
+  return nullptr;
+}
+
+std::string firstMaterial(const json& object) {
+  for (auto& c : object.value("components", json::array()))
+    if (c.value("type", "") == "MeshRenderer" && !c.value("materials", json::array()).empty())
+      return c["materials"][0];
+  return "";
+}
+
+// The vehicle's visual children as the driving scene and the paint screens find them.
+void expectModel(const json& vehicle, int index) {
+  SCOPED_TRACE(vehicle.value("name", "?"));
+  const json* body = child(vehicle, "Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(firstMaterial(*body), kPaintNames[index]);
+  std::vector<std::string> wheels = game::isMotorcycle(index)
+                                        ? std::vector<std::string>{"WheelF", "WheelR"}
+                                        : std::vector<std::string>{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (auto& w : wheels) {
+    const json* wheel = child(vehicle, w);
+    ASSERT_NE(wheel, nullptr) << w;
+    EXPECT_FALSE(firstMaterial(*wheel).empty()) << w << " is not drawn";
+    // The wheel object sits at the wheel's centre: its height is its radius.
+    EXPECT_GT(wheel->at("position")[1].get<double>(), 0.25) << w;
+  }
+  for (const char* other : {"WheelFL", "WheelF"})
+    if (std::find(wheels.begin(), wheels.end(), other) == wheels.end()) {
+      EXPECT_EQ(child(vehicle, other), nullptr) << "a wheel of the other kind of vehicle";
+    }
+  const json* tuning = child(vehicle, "Tuning");
+  ASSERT_NE(tuning, nullptr);
+  for (const char* point : {"FrontBumper", "RearBumper", "SideSkirt", "Hood", "Roof", "Spoiler"})
+    EXPECT_NE(child(*tuning, point), nullptr) << point;
+}
+
+}  // namespace
+
+TEST(GeneratedContent, TheSameParametersGiveTheSameBytesAndAnotherSeedAnotherCity) {
+  app::CityParams p;
+  p.scene = "Test";
+  p.seed = 7;
+  p.roadsX = {0, 30};
+  p.roadsZ = {-20};
+  auto bytes = [](const app::City& c) {
+    std::string all = c.object.dump();
+    for (auto& m : c.meshes) all += engine::encodeMesh(m);
+    return all;
+  };
+  std::string first = bytes(app::generateCity(p));
+  EXPECT_EQ(bytes(app::generateCity(p)), first);
+  p.seed = 8;
+  EXPECT_NE(bytes(app::generateCity(p)), first);
+
+  // Every generated entry of the real content, made twice: the bundles a player downloads do not change
+  // unless the content does.
+  auto made = [] {
+    app::ContentGenerators generators(vehicles());
+    expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
+    expanded(kContent / "bundles/vehicles/templates/PlayerVehicles.templates.in", generators);
+    return generators.entries();
+  };
+  auto once = made();
+  EXPECT_GT(once.at("scene").size(), 10u);
+  EXPECT_GT(once.at("vehicles").size(), 3u * game::kVehicleNames.size());
+  EXPECT_TRUE(once == made());
+}
+
+TEST(GeneratedContent, EveryVehicleHasItsWheelsAndTheBodyMaterialThePaintScreensName) {
+  app::ContentGenerators generators(vehicles());
+  json templates = expanded(kContent / "bundles/vehicles/templates/PlayerVehicles.templates.in", generators);
+  json menu = expanded(kContent / "bundles/scene/scenes/MainMenu.scene.in", generators);
+  const json* showroom = nullptr;
+  for (auto& o : menu["objects"])
+    if (o.value("name", "") == "Showroom") showroom = child(o, "Vehicles");
+  ASSERT_NE(showroom, nullptr);
+
+  json manifest = vehicles();
+  ASSERT_EQ(manifest.size(), game::kVehicleNames.size());
+  for (int i = 0; i < game::kVehicleCount; ++i) {
+    std::string name(game::kVehicleNames[static_cast<size_t>(i)]);
+    const json* driven = nullptr;
+    for (auto& t : templates["templates"])
+      if (t.value("name", "") == name) driven = &t;
+    ASSERT_NE(driven, nullptr) << name;
+    expectModel(*driven, i);
+    const json* shown = child(*showroom, name);
+    ASSERT_NE(shown, nullptr) << name;
+    expectModel(*shown, i);
+
+    // The paint material carries the manifest's colour until the player paints it.
+    auto& entries = generators.entries().at("vehicles");
+    auto material = entries.find(std::string("materials/") + kPaintNames[i] + ".material");
+    ASSERT_NE(material, entries.end()) << name;
+    EXPECT_EQ(json::parse(material->second).at("color"), manifest[static_cast<size_t>(i)].at("bodyColor")) << name;
+  }
+}
+
+TEST(GeneratedContent, EveryMapHasRoadUnderItsSpawnPointsAndBaysAndNoBuildingOnARoad) {
+  app::ContentGenerators generators(vehicles());
+  json maps = expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
+  ASSERT_GE(maps["scenes"].size(), 3u) << "the day, cloudy and night maps at least";
+  for (auto& scene : maps["scenes"]) {
+    std::string name = scene.at("name");
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(generators.cities().count(name));
+    const app::CityLayout& city = generators.cities().at(name);
+    int checked = 0;
+    std::function<void(const json&, engine::Vec3)> visit = [&](const json& o, engine::Vec3 parent) {
+      engine::Vec3 at = parent;
+      if (o.contains("position")) at += {o["position"][0].get<float>(), 0, o["position"][2].get<float>()};
+      std::string n = o.value("name", "");
+      if (n == "Spawn" || n == "SpawnPoint") {
+        EXPECT_TRUE(city.onRoad(at.x, at.z)) << n << " at " << at.x << ", " << at.z;
+        ++checked;
+      }
+      if (n == "Bay") {
+        // The whole bay, a car's length along its heading, lies on the road.
+        float yaw = o.contains("rotation") ? o["rotation"][1].get<float>() * engine::kDegToRad : 0;
+        for (float ax : {-1.5f, 1.5f})
+          for (float az : {-3.0f, 3.0f}) {
+            float x = at.x + ax * std::cos(yaw) + az * std::sin(yaw), z = at.z - ax * std::sin(yaw) + az * std::cos(yaw);
+            EXPECT_TRUE(city.onRoad(x, z)) << "bay corner at " << x << ", " << z;
+          }
+        ++checked;
+      }
+      for (auto& c : o.value("children", json::array())) visit(c, at);
+    };
+    for (auto& o : scene["objects"]) visit(o, {});
+    EXPECT_GE(checked, 16) << "the free-roam spawn point and the fifteen parking levels";
+    ASSERT_FALSE(city.buildings.empty());
+    for (auto& b : city.buildings)
+      for (auto& r : city.roads) ASSERT_FALSE(b.overlaps(r)) << "a building at " << b.x0 << ", " << b.z0;
+  }
+}
