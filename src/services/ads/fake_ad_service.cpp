@@ -21,32 +21,7 @@ AdNetworkPolicy fakePolicy() {
 }  // namespace
 
 FakeAdService::FakeAdService(Delivery delivery)
-    : core_(std::make_shared<AdNetworkCore>(fakePolicy(), delivery == Delivery::Worker)) {}
-
-FakeAdService::~FakeAdService() {
-  core_->shutdown();
-}
-
-void FakeAdService::initialize(InitCallback onDone) {
-  core_->initialize(std::move(onDone));
-}
-
-std::shared_ptr<BannerView> FakeAdService::createBanner(const std::string& unitId, AdSize size,
-                                                        ScreenEdge edge) {
-  return core_->createBanner(unitId, size, edge);
-}
-
-void FakeAdService::loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) {
-  core_->loadInterstitial(unitId, std::move(onLoaded));
-}
-
-void FakeAdService::loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) {
-  core_->loadRewarded(unitId, std::move(onLoaded));
-}
-
-std::vector<BannerState> FakeAdService::shownBanners() const {
-  return core_->shownBanners();
-}
+    : AdNetworkService(std::make_shared<AdNetworkCore>(fakePolicy(), delivery == Delivery::Worker)) {}
 
 void FakeAdService::setFill(const std::string& unitId, bool fills) {
   std::lock_guard lock(fillsMutex_);
@@ -54,15 +29,15 @@ void FakeAdService::setFill(const std::string& unitId, bool fills) {
 }
 
 size_t FakeAdService::completeInitialize() {
-  return core_->answerInitialize();
+  return core().answerInitialize();
 }
 
 size_t FakeAdService::pendingLoads() const {
-  return core_->pendingLoads();
+  return core().pendingLoads();
 }
 
 size_t FakeAdService::completeLoads() {
-  return core_->answerLoads([this](const std::string& unitId) -> std::optional<AdError> {
+  return core().answerLoads([this](const std::string& unitId) -> std::optional<AdError> {
     std::lock_guard lock(fillsMutex_);
     auto it = fills_.find(unitId);
     if (it == fills_.end() || it->second) return std::nullopt;
@@ -71,37 +46,37 @@ size_t FakeAdService::completeLoads() {
 }
 
 std::optional<FakeAdService::OnShow> FakeAdService::onShow() const {
-  auto showing = core_->onShow();
+  auto showing = core().onShow();
   if (!showing) return std::nullopt;
   return OnShow{showing->adId, showing->kind, showing->unitId};
 }
 
 size_t FakeAdService::showRequests() const {
-  return core_->showRequests();
+  return core().showRequests();
 }
 
 bool FakeAdService::open(AdValue paid) {
-  return core_->open(std::move(paid));
+  return core().open(std::move(paid));
 }
 
 bool FakeAdService::click() {
-  return core_->click();
+  return core().click();
 }
 
 bool FakeAdService::earnReward(Reward reward) {
-  return core_->earnReward(std::move(reward));
+  return core().earnReward(std::move(reward));
 }
 
 bool FakeAdService::close() {
-  return core_->close();
+  return core().close();
 }
 
 bool FakeAdService::failToOpen(AdError error) {
-  return core_->failToOpen(std::move(error));
+  return core().failToOpen(std::move(error));
 }
 
 void FakeAdService::waitIdle() {
-  core_->waitIdle();
+  core().waitIdle();
 }
 
 }  // namespace services

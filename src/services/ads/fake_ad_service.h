@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "services/ads/ad_service.h"
+#include "services/ads/ad_network_service.h"
 
 namespace services {
 
-class AdNetworkCore;
-
-class FakeAdService final : public AdService {
+class FakeAdService final : public AdNetworkService {
  public:
   enum class Delivery { Synchronous, Worker };
 
@@ -33,16 +31,6 @@ class FakeAdService final : public AdService {
   static constexpr const char* kNoFillMessage = "No fill.";
 
   explicit FakeAdService(Delivery delivery = Delivery::Synchronous);
-  // Worker deliveries not yet run are dropped; none runs once the destructor has returned.
-  ~FakeAdService() override;
-  FakeAdService(const FakeAdService&) = delete;
-  FakeAdService& operator=(const FakeAdService&) = delete;
-
-  void initialize(InitCallback onDone) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, ScreenEdge edge) override;
-  void loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) override;
-  void loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) override;
-  std::vector<BannerState> shownBanners() const override;
 
   // Unit ids that were never scripted fill.
   void setFill(const std::string& unitId, bool fills);
@@ -72,7 +60,6 @@ class FakeAdService final : public AdService {
  private:
   mutable std::mutex fillsMutex_;
   std::map<std::string, bool> fills_;
-  std::shared_ptr<AdNetworkCore> core_;
 };
 
 }  // namespace services

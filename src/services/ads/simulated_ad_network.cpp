@@ -105,48 +105,23 @@ AdNetworkPolicy simulatedPolicy(const SimulatedAdSettings& settings) {
 }  // namespace
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdSettings settings)
-    : settings_(sanitized(std::move(settings))),
-      core_(std::make_shared<AdNetworkCore>(simulatedPolicy(settings_), true)) {}
-
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-  core_->shutdown();
-}
-
-void SimulatedAdNetwork::initialize(InitCallback onDone) {
-  core_->initialize(std::move(onDone));
-}
-
-std::shared_ptr<BannerView> SimulatedAdNetwork::createBanner(const std::string& unitId, AdSize size,
-                                                             ScreenEdge edge) {
-  return core_->createBanner(unitId, size, edge);
-}
-
-void SimulatedAdNetwork::loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) {
-  core_->loadInterstitial(unitId, std::move(onLoaded));
-}
-
-void SimulatedAdNetwork::loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) {
-  core_->loadRewarded(unitId, std::move(onLoaded));
-}
-
-std::vector<BannerState> SimulatedAdNetwork::shownBanners() const {
-  return core_->shownBanners();
-}
+    : AdNetworkService(std::make_shared<AdNetworkCore>(simulatedPolicy(sanitized(settings)), true)),
+      settings_(sanitized(std::move(settings))) {}
 
 const SimulatedAdSettings& SimulatedAdNetwork::settings() const {
   return settings_;
 }
 
 std::optional<FullScreenShowing> SimulatedAdNetwork::currentFullScreen() const {
-  return core_->onShow();
+  return core().onShow();
 }
 
 bool SimulatedAdNetwork::closeFullScreen() {
-  return core_->close();
+  return core().close();
 }
 
 void SimulatedAdNetwork::setFrontEndAttached(bool attached) {
-  core_->setFrontEndAttached(attached);
+  core().setFrontEndAttached(attached);
 }
 
 }  // namespace services

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ads/ad_service.h"
+#include "services/ads/ad_network_service.h"
 
 namespace services {
 
@@ -33,9 +33,7 @@ struct SimulatedAdSettings {
   std::string validate() const;
 };
 
-class AdNetworkCore;
-
-class SimulatedAdNetwork final : public AdService {
+class SimulatedAdNetwork final : public AdNetworkService {
  public:
   // What the simulated network reports for every shown advert.
   static constexpr const char* kCurrency = "USD";
@@ -44,17 +42,6 @@ class SimulatedAdNetwork final : public AdService {
   static Reward reward() { return Reward{"coins", 10.0}; }
 
   explicit SimulatedAdNetwork(SimulatedAdSettings settings = {});
-  // Work not yet started is dropped; nothing is delivered once the destructor has returned. Must not run on
-  // the network's own thread, i.e. inside one of its callbacks.
-  ~SimulatedAdNetwork() override;
-  SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
-  SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
-
-  void initialize(InitCallback onDone) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, ScreenEdge edge) override;
-  void loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) override;
-  void loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) override;
-  std::vector<BannerState> shownBanners() const override;
 
   // As clamped by the network.
   const SimulatedAdSettings& settings() const;
@@ -69,7 +56,6 @@ class SimulatedAdNetwork final : public AdService {
 
  private:
   const SimulatedAdSettings settings_;
-  std::shared_ptr<AdNetworkCore> core_;
 };
 
 }  // namespace services
