@@ -20,9 +20,10 @@ TEST(PlayDrive, HoldingTheThrottleIntoABuildingLeavesTheCarOutsideIt) {
   std::istringstream in(run.out.substr(prefix.size()));
   float x = 0, y = 0, z = 0;
   in >> x >> y >> z;
-  // Block12 of the day map stands on x 7..25, z 71..89; the car is 1.7 m wide and 4.4 m long.
-  float dx = std::max({7.0f - x, 0.0f, x - 25.0f});
-  float dz = std::max({71.0f - z, 0.0f, z - 89.0f});
+  // The corner building east of the spawn street on the day map stands on x 9.3..20.7, z -10.7..4.7; the
+  // car is 1.7 m wide and 4.4 m long.
+  float dx = std::max({9.3f - x, 0.0f, x - 20.7f});
+  float dz = std::max({-10.7f - z, 0.0f, z - 4.7f});
   float gap = std::max(dx, dz);
   EXPECT_GT(gap, 0.8f) << "inside the building at " << x << " " << z;
   EXPECT_LT(gap, 3.0f) << "never reached the building: " << x << " " << z;

@@ -76,9 +76,11 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
     EXPECT_GT(repair[0].get<int>(), 0);
     EXPECT_LT(repair[0].get<int>(), repair[1].get<int>());
     EXPECT_LT(repair[1].get<int>(), repair[2].get<int>());
-    // The fitment's stock placements are the model's own, so an untouched vehicle stays as built.
+    // The fitment's stock placements are the model's own, so an untouched vehicle stays as built: the
+    // generated body and its attach points sit at the vehicle's origin, the wheels where the manifest puts them.
     const json& fit = v.at("fitment");
-    EXPECT_EQ(fit.at("StockBody"), v.at("bodyPosition"));
+    EXPECT_EQ(fit.at("StockBody"), json::array({0, 0, 0}));
+    EXPECT_EQ(fit.at("StockTuning"), json::array({0, 0, 0}));
     if (v.at("kind") == "car") EXPECT_EQ(fit.at("StockWheelFL"), v.at("wheelFrontLeft"));
   }
 }
