@@ -63,6 +63,15 @@ struct Reward {
   double amount = 0.0;
 };
 
+// The full-screen advert on the screen, as the front end draws it.
+struct FullScreenShowing {
+  uint64_t adId = 0;
+  FullScreenKind kind = FullScreenKind::Interstitial;
+  std::string unitId;
+  // Zero once the advert has played to the end.
+  double secondsLeft = 0.0;
+};
+
 class InterstitialAd;
 class RewardedAd;
 

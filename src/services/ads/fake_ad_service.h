@@ -5,16 +5,18 @@
 // to the main thread.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "services/ads/ad_service.h"
+#include "services/ads/ad_network_service.h"
 
 namespace services {
 
-class FakeAdService final : public AdService {
+class FakeAdService final : public AdNetworkService {
  public:
   enum class Delivery { Synchronous, Worker };
 
@@ -29,16 +31,6 @@ class FakeAdService final : public AdService {
   static constexpr const char* kNoFillMessage = "No fill.";
 
   explicit FakeAdService(Delivery delivery = Delivery::Synchronous);
-  // Worker deliveries not yet run are dropped; none runs once the destructor has returned.
-  ~FakeAdService() override;
-  FakeAdService(const FakeAdService&) = delete;
-  FakeAdService& operator=(const FakeAdService&) = delete;
-
-  void initialize(InitCallback onDone) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, ScreenEdge edge) override;
-  void loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) override;
-  void loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) override;
-  std::vector<BannerState> shownBanners() const override;
 
   // Unit ids that were never scripted fill.
   void setFill(const std::string& unitId, bool fills);
@@ -66,8 +58,8 @@ class FakeAdService final : public AdService {
   void waitIdle();
 
  private:
-  class Core;
-  std::shared_ptr<Core> core_;
+  mutable std::mutex fillsMutex_;
+  std::map<std::string, bool> fills_;
 };
 
 }  // namespace services

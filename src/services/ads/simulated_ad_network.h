@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ads/ad_service.h"
+#include "services/ads/ad_network_service.h"
 
 namespace services {
 
@@ -33,16 +33,7 @@ struct SimulatedAdSettings {
   std::string validate() const;
 };
 
-// The full-screen advert on the screen, as the front end draws it.
-struct FullScreenShowing {
-  uint64_t adId = 0;
-  FullScreenKind kind = FullScreenKind::Interstitial;
-  std::string unitId;
-  // Zero once the advert has played to the end.
-  double secondsLeft = 0.0;
-};
-
-class SimulatedAdNetwork final : public AdService {
+class SimulatedAdNetwork final : public AdNetworkService {
  public:
   // What the simulated network reports for every shown advert.
   static constexpr const char* kCurrency = "USD";
@@ -51,17 +42,6 @@ class SimulatedAdNetwork final : public AdService {
   static Reward reward() { return Reward{"coins", 10.0}; }
 
   explicit SimulatedAdNetwork(SimulatedAdSettings settings = {});
-  // Work not yet started is dropped; nothing is delivered once the destructor has returned. Must not run on
-  // the network's own thread, i.e. inside one of its callbacks.
-  ~SimulatedAdNetwork() override;
-  SimulatedAdNetwork(const SimulatedAdNetwork&) = delete;
-  SimulatedAdNetwork& operator=(const SimulatedAdNetwork&) = delete;
-
-  void initialize(InitCallback onDone) override;
-  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, ScreenEdge edge) override;
-  void loadInterstitial(const std::string& unitId, InterstitialLoadCallback onLoaded) override;
-  void loadRewarded(const std::string& unitId, RewardedLoadCallback onLoaded) override;
-  std::vector<BannerState> shownBanners() const override;
 
   // As clamped by the network.
   const SimulatedAdSettings& settings() const;
@@ -75,8 +55,7 @@ class SimulatedAdNetwork final : public AdService {
   void setFrontEndAttached(bool attached);
 
  private:
-  class Core;
-  std::shared_ptr<Core> core_;
+  const SimulatedAdSettings settings_;
 };
 
 }  // namespace services
