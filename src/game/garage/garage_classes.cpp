@@ -9,6 +9,7 @@
 #include "game/garage/load_scene_by_name.h"
 #include "game/garage/main_menu.h"
 #include "game/garage/options_game.h"
+#include "game/garage/race_selection.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void registerGarageClasses(engine::ClassRegistry& r) {
   r.add<AutoCloseSelf>("AutoCloseSelf");
   r.add<ButtonAlphaMaxxer>("ButtonAlphaMaxxer");
   r.add<CarSelect>("CarSelect");
+  r.add<RaceSelection>("RaceSelection");
 }
 
 }  // namespace game
