@@ -19,15 +19,16 @@ namespace {
 using engine::Vec3;
 
 // The player's car stands far from every volume; the trap, the gate, the tax volume and the police catcher
-// lie far apart along z. The vehicle controller is off so that only the velocity a test sets is read.
+// lie far apart along z. The vehicle controller is off and the bodies are kinematic, so that only the velocity a
+// test sets is read: neither gravity nor the tyres change it between two steps.
 std::string chaseScene(int chaseModeSetting) {
   return R"({"format": 1, "objects": [
     {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "PoliceContainer"}]},
     {"name": "Car", "tag": "Player", "position": [0, 0, -500], "components": [
-      {"type": "RigidBody"}, {"type": "VehicleController", "enabled": false}, {"type": "OldCarController"},
+      {"type": "RigidBody", "isKinematic": true}, {"type": "VehicleController", "enabled": false}, {"type": "OldCarController"},
       {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.8, 1.4, 4.4]}]},
     {"name": "Police", "position": [500, 0, 0], "components": [
-      {"type": "RigidBody"}, {"type": "OldCarController"}, {"type": "OldAiCar"},
+      {"type": "RigidBody", "isKinematic": true}, {"type": "OldCarController"}, {"type": "OldAiCar"},
       {"type": "AudioSource", "clip": "Siren", "loop": true},
       {"type": "PoliceSirenAudio", "PoliceCarController": "Police", "PoliceSiren": "Police"}],
      "children": [{"name": "Siren", "active": false}, {"name": "Red", "active": false},
