@@ -13,8 +13,10 @@ namespace {
 TEST(PlayLivingCity, TrafficAndPoliceLiveRoundThePlayerForTwoMinutes) {
   testing_support::TempDir data;
   ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
+  // Two minutes of game time with the whole city take a while in the sanitizer build: a generous wall-clock
+  // limit, within CTest's own.
   auto run = apptest::runCitydrive(
-      {"--data-dir", data.str(), "--script", apptest::playScript("living_city.script")});
+      {"--data-dir", data.str(), "--script", apptest::playScript("living_city.script")}, 540);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 
