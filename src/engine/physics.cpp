@@ -769,8 +769,8 @@ void Physics::step(float dt) {
   }
 
   for (size_t i = 0; i < m.actions.size(); ++i) {
-    auto& [ref, action] = m.actions[i];
-    Component* c = ref.get();
+    Component* c = m.actions[i].first.get();
+    auto* action = m.actions[i].second;
     if (!c || !c->isActiveAndEnabled()) continue;
     world_.guarded(c, "a physics step", [&] { action->beforePhysicsStep(dt); });
   }
