@@ -258,6 +258,21 @@ struct Physics::Impl {
     Ref<Collider> a, b;
   };
   std::vector<Touch> touching;
+
+  // Adds the pair once, with the collider made first as a, so that notifications come in a stable order.
+  void addTouch(std::vector<Touch>& list, Collider* a, Collider* b) {
+    if (byCollider[a]->order > byCollider[b]->order) std::swap(a, b);
+    bool seen = std::any_of(list.begin(), list.end(),
+                            [&](const Touch& t) { return t.a.get() == a && t.b.get() == b; });
+    if (!seen) list.push_back({a, b});
+  }
+  void sortTouches(std::vector<Touch>& list) {
+    std::sort(list.begin(), list.end(), [&](const Touch& x, const Touch& y) {
+      uint64_t xa = byCollider[x.a.get()]->order, ya = byCollider[y.a.get()]->order;
+      if (xa != ya) return xa < ya;
+      return byCollider[x.b.get()]->order < byCollider[y.b.get()]->order;
+    });
+  }
   std::vector<Touch> contacts;
 
   Impl() {
@@ -818,18 +833,10 @@ void Physics::step(float dt) {
       if (pt.getDistance() > 0.01f) continue;
       Collider* a = colliderOf(mf->getBody0(), pt.m_index0);
       Collider* b = colliderOf(mf->getBody1(), pt.m_index1);
-      if (!a || !b) continue;
-      if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
-      bool seen = std::any_of(contacts.begin(), contacts.end(),
-                              [&](const Impl::Touch& t) { return t.a.get() == a && t.b.get() == b; });
-      if (!seen) contacts.push_back({a, b});
+      if (a && b) m.addTouch(contacts, a, b);
     }
   }
-  std::sort(contacts.begin(), contacts.end(), [&](const Impl::Touch& x, const Impl::Touch& y) {
-    uint64_t xa = m.byCollider[x.a.get()]->order, ya = m.byCollider[y.a.get()]->order;
-    if (xa != ya) return xa < ya;
-    return m.byCollider[x.b.get()]->order < m.byCollider[y.b.get()]->order;
-  });
+  m.sortTouches(contacts);
   auto notify = [&](Collider& self, Collider& other, int kind) {
     if (!self.alive() || !other.alive()) return;
     world_.dispatchVolume(self.object(), other, kind);
@@ -904,19 +911,11 @@ void Physics::step(float dt) {
       for (auto [ia, ib] : cb.parts) {
         Collider* a = colliderOf(oa, ia);
         Collider* b = colliderOf(ob, ib);
-        if (!a || !b || &a->object() == &b->object()) continue;
-        if (m.byCollider[a]->order > m.byCollider[b]->order) std::swap(a, b);
-        bool seen = std::any_of(now.begin(), now.end(),
-                                [&](const Impl::Touch& x) { return x.a.get() == a && x.b.get() == b; });
-        if (!seen) now.push_back({a, b});
+        if (a && b && &a->object() != &b->object()) m.addTouch(now, a, b);
       }
     }
   }
-  std::sort(now.begin(), now.end(), [&](const Impl::Touch& x, const Impl::Touch& y) {
-    uint64_t xa = m.byCollider[x.a.get()]->order, ya = m.byCollider[y.a.get()]->order;
-    if (xa != ya) return xa < ya;
-    return m.byCollider[x.b.get()]->order < m.byCollider[y.b.get()]->order;
-  });
+  m.sortTouches(now);
 
   for (auto& p : now) {
     bool was = std::any_of(m.touching.begin(), m.touching.end(),
