@@ -7,9 +7,7 @@ namespace game {
 BundleDownloaderLS::BundleDownloaderLS()
     : BundleDownloadScreen(
           {"MainMenu", "MainMap"},
-          {.downloadProgressText = &downloadProgressText,
-           .bundlesDownloaded = &bundlesDownloaded,
-           .bundlesToDownload = &bundlesToDownload,
+          {.counter = this,
            .announceSceneLoading = true,
            .startBanner =
                [this] {

@@ -13,12 +13,9 @@
 
 namespace game {
 
-class BundleDownloaderLS : public BundleDownloadScreen {
+class BundleDownloaderLS : public BundleDownloadScreen, public DownloadCounter {
  public:
-  engine::Ref<engine::Label> downloadProgressText;
   engine::Ref<game::BannerAds> BannerAds;
-  int bundlesToDownload = 4;
-  int bundlesDownloaded = 0;
 
   BundleDownloaderLS();
 
