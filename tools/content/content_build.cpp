@@ -1,6 +1,6 @@
-#include "app/content_build.h"
+#include "content/content_build.h"
 
-#include "app/content_generators.h"
+#include "content/content_generators.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,7 @@
 #include "services/bundles/bundle_packer.h"
 #include "services/bundles/bundle_writer.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -415,4 +415,4 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
   return true;
 }
 
-}  // namespace app
+}  // namespace content
