@@ -130,6 +130,18 @@ TEST(FinishLineScript, ShowsTheAdvertHeldAtTheFinishThenLoadsTheNext) {
   EXPECT_EQ(r.w->log().count("Loading the interstitial ad."), 1u);
 }
 
+TEST(FinishLineScript, WithNoAdvertHeldYetTheFinishOnlyLoadsOne) {
+  Race r(0);
+  r.w->stepFrames(2, 0.02f);
+  r.w->log().clear();
+  r.place("Car", 1000);
+  r.w->stepFrames(2, 0.02f);
+  EXPECT_TRUE(r.on("UI/Win"));
+  EXPECT_EQ(r.ads.showRequests(), 0u);
+  EXPECT_EQ(r.w->log().count("Interstitial ad is not ready yet."), 0u);
+  EXPECT_EQ(r.w->log().count("Loading the interstitial ad."), 1u);
+}
+
 TEST(CheckpointTrigger, EachCheckpointHandsOverToTheNextAndCannotBePassedAgain) {
   Race r(0);
   r.w->stepFrames(2, 0.02f);

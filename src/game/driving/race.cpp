@@ -57,8 +57,9 @@ void FinishLineScript::finish(const engine::Ref<engine::SceneObject>& panel) {
   switchObject(panel, true);
   world().destroy(&object());
   if (InterstitialAds* ads = Ads.get()) {
-    // A load first would throw away the advert held now while the new one arrives later.
-    ads->ShowInterstitialAd();
+    // A load first would throw away the advert held now while the new one arrives later. Before the first
+    // load of a visit nothing is held, and there is nothing to show.
+    if (const auto& held = ads->interstitialAd(); held && held->canShow()) ads->ShowInterstitialAd();
     ads->LoadInterstitialAd();
   }
 }
