@@ -31,7 +31,6 @@ TEST(PlayRaces, SurvivingTheChaseFromTheTrackListPaysFiveThousandOnContinue) {
             "label RaceTracks/RaceTracksUI/Panel/Box/State = Unlocked\n"
             "active Police = false\n"
             "active ChaseAssets/ChasePolice1 = true\n"
-            "position SpawnPoint/FreeRoam/AR155 = 0.1 0.1 190.2\n"
             "active ChaseUI/Failed = false\n"
             "active ChaseAssets = false\n"
             "label ChaseUI/Win/Reward = + 5000$\n"
