@@ -165,3 +165,22 @@ TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps)
 }
 
 }  // namespace
+
+namespace {
+
+// A kinematic body's velocity belongs to the code that moves it: the simulation derives none of its own, so
+// making the body again (here for a new mass) must not replace the velocity the code set.
+TEST(Physics, AKinematicBodyKeepsTheVelocityItsCodeSetWhenItIsMadeAgain) {
+  Scene s;
+  engine::SceneObject* mover = s.box("Mover", {0, 0, 0}, {1, 1, 1}, false, false);
+  auto* rb = mover->addComponent<engine::RigidBody>();
+  rb->isKinematic = true;
+  s.w.step(0.02f);
+  rb->velocity = {0, 0, 10};
+  s.w.step(0.02f);
+  rb->mass = 1200;
+  s.w.step(0.02f);
+  EXPECT_EQ(rb->velocity.z, 10);
+}
+
+}  // namespace
