@@ -94,6 +94,8 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
     {"name": "Weightless", "components": [{"type": "RigidBody", "mass": 0},
       {"type": "BoxCollider"}]},
     {"name": "Wheelless", "components": [{"type": "RigidBody"}, {"type": "VehicleController"}]},
+    {"name": "Axleless", "components": [{"type": "RigidBody"}, {"type": "VehicleController", "trailer": true}],
+     "children": [{"name": "WheelFL"}, {"name": "WheelFR"}]},
     {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BallJoint"}, {"type": "BoxCollider"}]},
     {"name": "Good", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]}})",
                             "Lot.template");
@@ -106,6 +108,8 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
       "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", "
       "\"WheelRL\", "
       "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
+      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels (children \"WheelRL\" and "
+      "\"WheelRR\")",
       "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
   EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
 
@@ -118,14 +122,51 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
       "BoxCollider on 'Lot/Flat': size must be positive and finite; left out of the simulation"));
   EXPECT_TRUE(w->log().contains(
       "BallJoint on 'Lot/Hitch': connectedBody names no rigid body; left out of the simulation"));
-  EXPECT_EQ(w->physics().simulatedBodies(), 3u)
-      << "the wheelless vehicle's body, the hitch's and the good one";
+  EXPECT_EQ(w->physics().simulatedBodies(), 4u)
+      << "the wheelless vehicle's and trailer's bodies, the hitch's and the good one";
   for (size_t i = 0; i < lot->childCount(); ++i) {
     Vec3 p = lot->child(i)->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << lot->child(i)->name();
   }
   EXPECT_LT(w->findActive("Good")->position().y, 6.0f) << "a sound body falls as before";
   EXPECT_EQ(w->findActive("Weightless")->position().y, 0.0f);
+}
+
+TEST(Physics, AJointToAMissingObjectIsRefusedAndOneWhoseBodyGoesLetsGo) {
+  enginetest::TestWorld w{engine::WorldConfig{.strictContent = true}};
+  auto t = w->parseTemplate(R"({"format": 1, "root": {"name": "Lot", "children": [
+    {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
+      {"type": "BallJoint", "connectedBody": "Lot/Truck"}]}]}})",
+                            "Lot.template");
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "Lot.template: Lot/Hitch: BallJoint.connectedBody: no object at path 'Lot/Truck'"});
+
+  // The truck goes while the trailer hangs on it: the joint leaves with one line, the trailer falls on.
+  w->log().clear();
+  engine::SceneObject* truck = w->createObject("Truck");
+  truck->setPosition({0, 5, 0});
+  truck->addComponent<engine::RigidBody>()->isKinematic = true;
+  truck->addComponent<engine::BoxCollider>();
+  engine::SceneObject* trailer = w->createObject("Trailer");
+  trailer->setPosition({0, 4, -1});
+  trailer->addComponent<engine::RigidBody>();
+  trailer->addComponent<engine::BoxCollider>();
+  auto* joint = trailer->addComponent<engine::BallJoint>();
+  joint->connectedBody = truck->component<engine::RigidBody>();
+  joint->anchor = {0, 1, 0};
+  w->stepSeconds(1, 0.02f);
+  EXPECT_LT(Vec3::distance(trailer->transformPoint(joint->anchor), {0, 5, -1}), 0.1f) << "it hangs on the hitch";
+  float hanging = trailer->position().y;
+  w->destroy(truck);
+  w->stepSeconds(0.5f, 0.02f);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "BallJoint on 'Trailer': connectedBody names no rigid body; left out of the simulation"});
+  Vec3 p = trailer->position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_LT(p.y, hanging - 0.5f) << "it falls once let go";
 }
 
 TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps) {
