@@ -1,6 +1,7 @@
 #include "game/content/bundle_downloader.h"
 
 #include "engine/world.h"
+#include "game/ads/banner_ads.h"
 
 namespace game {
 

@@ -8,17 +8,15 @@
 
 #include "engine/reflection.h"
 #include "engine/ui.h"
-#include "game/ads/banner_ads.h"
 #include "game/content/bundle_download_screen.h"
 
 namespace game {
 
-class BundleDownloaderLS : public BundleDownloadScreen {
+class BannerAds;
+
+class BundleDownloaderLS : public BundleDownloadScreen, public DownloadCounter {
  public:
-  engine::Ref<engine::Label> downloadProgressText;
   engine::Ref<game::BannerAds> BannerAds;
-  int bundlesToDownload = 4;
-  int bundlesDownloaded = 0;
 
   BundleDownloaderLS();
 

@@ -9,9 +9,10 @@
 #include "engine/mobile_input.h"
 #include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
-#include "game/ads/interstitial_ads.h"
 
 namespace game {
+
+class InterstitialAds;
 
 class VehicleAssigner;
 

@@ -5,6 +5,7 @@
 #include "engine/prefs.h"
 #include "game/garage/button_alpha_maxxer.h"
 #include "game/object_switch.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 

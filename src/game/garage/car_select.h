@@ -8,7 +8,6 @@
 
 #include "engine/reflection.h"
 #include "engine/ui.h"
-#include "game/progress/mission_progress.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_ads.h"
+#include "game/ads/rewarded_ads.h"
 #include "game/progress/balance.h"
 
 namespace game {

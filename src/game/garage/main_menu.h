@@ -7,10 +7,11 @@
 #include "engine/event.h"
 #include "engine/reflection.h"
 #include "engine/ui.h"
-#include "game/ads/interstitial_ads.h"
-#include "game/ads/rewarded_ads.h"
 
 namespace game {
+
+class InterstitialAds;
+class RewardedAds;
 
 class MainMenu : public engine::Behaviour {
  public:

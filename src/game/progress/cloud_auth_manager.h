@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/event.h"
 #include "engine/reflection.h"
 #include "engine/ui.h"
-#include "game/garage/car_selector.h"
 #include "services/account/account_service.h"
 #include "services/database/tree_database.h"
 
@@ -20,7 +20,8 @@ class CloudAuthManager : public engine::Behaviour {
  public:
   static constexpr const char* UserIdKey = "UserId";
 
-  engine::Ref<CarSelector> Carselector;
+  // The garage catalogue's reload, bound in the scene (CarSelector's Load); it re-reads the store after a load.
+  engine::Event<> Carselector;
   services::AccountService* auth = nullptr;
   std::optional<services::User> user;
   std::optional<services::DatabaseRef> dbReference;
