@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
 
@@ -317,7 +318,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       out_ << "\n";
       return true;
     }
-    if (!need(3, "print label|active|position PATH")) return false;
+    if (!need(3, "print label|active|position|material PATH")) return false;
     auto* o = object(w[2]);
     if (!o) return false;
     if (what == "label") {
@@ -335,6 +336,20 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
       engine::Vec3 p = o->position();
       auto dm = [](float v) { return engine::formatText("{0:F1}", {v}); };
       out_ << "position " << w[2] << " = " << dm(p.x) << " " << dm(p.y) << " " << dm(p.z) << "\n";
+      return true;
+    }
+    if (what == "material") {
+      // The first material of the object's renderer and its main colour, two decimals a channel.
+      auto* r = o->component<engine::MeshRenderer>();
+      std::shared_ptr<engine::Material> m = r ? r->material(0) : nullptr;
+      if (!m) {
+        error = "'" + w[2] + "' has no renderer with a material";
+        return false;
+      }
+      engine::Color c = m->mainColor();
+      auto two = [](float v) { return engine::formatText("{0:F2}", {v}); };
+      out_ << "material " << w[2] << " = " << m->name() << " " << two(c.r) << " " << two(c.g) << " " << two(c.b)
+           << " " << two(c.a) << "\n";
       return true;
     }
     error = "print what: '" + what + "'";
