@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/scene_object.h"
 #include "game/object_switch.h"
 
@@ -49,10 +49,7 @@ struct KitPart {
   engine::Ref<engine::SceneObject> object;
   int Price = 0;
   bool unlocked = false;
-  static void reflect(engine::RecordBuilder<KitPart>& r) {
-    r.field(kKitCategories[Category].partField.data(), &KitPart::object);
-    if constexpr (Priced) r.field("Price", &KitPart::Price).field("unlocked", &KitPart::unlocked);
-  }
+  static void reflect(engine::RecordBuilder<KitPart>& r);
 };
 
 template <bool Priced>
@@ -60,13 +57,7 @@ struct KitWheelSet {
   engine::Ref<engine::SceneObject> WheelFR, WheelRR, WheelFL, WheelRL;
   int Price = 0;
   bool unlocked = false;
-  static void reflect(engine::RecordBuilder<KitWheelSet>& r) {
-    r.field("WheelFR", &KitWheelSet::WheelFR)
-        .field("WheelRR", &KitWheelSet::WheelRR)
-        .field("WheelFL", &KitWheelSet::WheelFL)
-        .field("WheelRL", &KitWheelSet::WheelRL);
-    if constexpr (Priced) r.field("Price", &KitWheelSet::Price).field("unlocked", &KitWheelSet::unlocked);
-  }
+  static void reflect(engine::RecordBuilder<KitWheelSet>& r);
 };
 
 template <bool Priced>
@@ -80,16 +71,7 @@ struct Kit {
   std::vector<KitPart<5, Priced>> spoilers;
   std::vector<KitWheelSet<Priced>> Wheels;
 
-  static void reflect(engine::RecordBuilder<Kit>& r) {
-    r.field("CarName", &Kit::CarName)
-        .field("FrontBumpers", &Kit::FrontBumpers)
-        .field("RearBumpers", &Kit::RearBumpers)
-        .field("SideSkirts", &Kit::SideSkirts)
-        .field("Hoods", &Kit::Hoods)
-        .field("Roofs", &Kit::Roofs)
-        .field("spoilers", &Kit::spoilers)
-        .field("Wheels", &Kit::Wheels);
-  }
+  static void reflect(engine::RecordBuilder<Kit>& r);
 
   // Calls f with the part list of a category (0 to 6); does nothing for any other index.
   template <class F>

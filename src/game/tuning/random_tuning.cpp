@@ -1,6 +1,7 @@
 #include "game/tuning/random_tuning.h"
 
 #include "engine/random.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #pragma once
 // Gives a computer-driven car a random body part in every category, drawn from the world's shared generator.
 // Each copy of a template draws its own kit; nothing is stored.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/tuning/body_kit.h"
 
 namespace game {

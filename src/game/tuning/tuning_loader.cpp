@@ -1,5 +1,7 @@
 #include "game/tuning/tuning_loader.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void TuningLoader::reflect(engine::ClassBuilder<TuningLoader>& c) {

@@ -2,7 +2,8 @@
 // Shows on one vehicle of the driving scene the body parts the player fitted to that vehicle in the garage.
 // Its part lists hold the same parts in the same order as the garage's kit of vehicle CarNumber, since the
 // stored fitted-part index is shared. Acts once, when it starts.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/tuning/body_kit.h"
 
 namespace game {
