@@ -92,7 +92,7 @@ TEST(VehicleManifest, EveryVehicleHasABodyKitWithStockPartsThatCostNothing) {
   for (const json& v : vehicles) {
     SCOPED_TRACE(v.at("name").get<std::string>());
     const json& kit = v.at("tuning");
-    for (const auto& list : app::kitLists()) {
+    for (const auto& list : content::kitLists()) {
       const json& parts = kit.at(list.list);
       EXPECT_GE(parts.size(), std::string(list.list) == "Wheels" ? 3u : 2u) << list.list;
       // Part 0 is what the vehicle leaves the factory with: a player can always go back to it.
