@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/prefs.h"
 
 namespace {
