@@ -147,6 +147,7 @@ void CurlDownload(benchmark::State& state) {
       args.push_back(stage().url(kSets[set], i));
     }
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto started = Clock::now();

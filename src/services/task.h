@@ -102,6 +102,8 @@ class Promise {
   void cancel() { finish(TaskStatus::Cancelled, {}, std::nullopt); }
 
  private:
+  // The text is moved into the shared state; the check does not follow a move into a dependent type.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   void finish(TaskStatus status, std::string error, std::optional<T> value) {
     std::vector<typename Task<T>::Continuation> conts;
     {

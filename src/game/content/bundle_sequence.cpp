@@ -109,7 +109,7 @@ void BundleSequence::start() {
   }
 }
 
-void BundleSequence::SetURLsFromCloud(std::function<void()> onComplete) {
+void BundleSequence::SetURLsFromCloud(const std::function<void()>& onComplete) {
   auto read = std::make_shared<AddressRead>();
   auto* db = owner_.world().service<services::TreeDatabase>();
   if (!db) {
