@@ -7,6 +7,7 @@
 #include "engine/engine_classes.h"
 #include "engine/reflection.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 
 namespace {
 
