@@ -7,7 +7,6 @@
 #include "engine/engine_classes.h"
 #include "engine/reflection.h"
 #include "engine/prefs.h"
-#include "engine/reflection.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ TEST(ScriptRunner, FaultsNameTheLineAndTheReason) {
       {"print", "t.script:1: expected: print pref|label|active|scene|field ..."},
       {"print pref Coins long", "t.script:1: print pref needs int, float or string"},
       {"print pref Coins", "t.script:1: expected: print pref KEY int|float|string"},
-      {"print colour", "t.script:1: expected: print label|active|position PATH"},
+      {"print colour", "t.script:1: expected: print label|active|position|material PATH"},
       {"print colour Canvas/Nope", "t.script:1: no object at 'Canvas/Nope'"},
       {"print colour Canvas", "t.script:1: print what: 'colour'"},
       {"print label Canvas/Press", "t.script:1: 'Canvas/Press' is not a label"},
