@@ -60,7 +60,7 @@ class Stage {
     fs::create_directories(root_ / "built");
     std::vector<std::string> errors;
     if (!content::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", (root_ / "built").string()},
-                           errors)) {
+                               errors)) {
       for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
       std::abort();
     }

@@ -29,7 +29,8 @@ void Files::remove(const std::string& path) {
 void Files::writeAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::string tmp = path + ".part";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write '" + path + "': " + std::generic_category().message(errno));
+  if (fd < 0)
+    throw std::runtime_error("cannot write '" + path + "': " + std::generic_category().message(errno));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

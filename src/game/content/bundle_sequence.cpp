@@ -65,8 +65,8 @@ std::string& BundleSetFields::url(size_t i) {
 
 std::string& BundleSetFields::path(size_t i) {
   static constexpr std::array<std::string BundleSetFields::*, 4> kPaths = {
-      &BundleSetFields::builtInDataPath, &BundleSetFields::sceneBundlePath, &BundleSetFields::shadersBundlePath,
-      &BundleSetFields::vehiclesBundlePath};
+      &BundleSetFields::builtInDataPath, &BundleSetFields::sceneBundlePath,
+      &BundleSetFields::shadersBundlePath, &BundleSetFields::vehiclesBundlePath};
   return this->*kPaths.at(i);
 }
 
@@ -258,8 +258,9 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
     display_->loadingScreen->setActive(false);
   } else if (display_ && display_->downloadPercentageText) {
     // Without this the player may be left on an empty screen, not knowing that waiting will not help.
-    display_->downloadPercentageText->setText("Some game content could not be downloaded (" + missing +
-                  "). Please check your connection; the game tries again the next time it starts.");
+    display_->downloadPercentageText->setText(
+        "Some game content could not be downloaded (" + missing +
+        "). Please check your connection; the game tries again the next time it starts.");
   }
   if (options_.startBanner) options_.startBanner();
   if (storeAddresses) {

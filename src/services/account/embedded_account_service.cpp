@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "services/account/credential_rules.h"
 #include "services/sqlite_connection.h"

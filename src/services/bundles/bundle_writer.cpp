@@ -107,7 +107,8 @@ std::optional<std::string> writeBundle(const std::string& path, BundleKind kind,
 
   std::filesystem::path target(path);
   std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / std::string(1, '.').append(target.filename().string()).append(".XXXXXX")).string();
+  std::string pattern =
+      (folder / std::string(1, '.').append(target.filename().string()).append(".XXXXXX")).string();
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   int fd = mkstemp(tempName.data());

@@ -46,7 +46,8 @@ std::string writeCacheFile(const fs::path& path, const std::vector<uint8_t>& byt
   }
   std::string error = written == bytes.size() ? "" : std::generic_category().message(errno);
   if (::close(fd) != 0 && error.empty()) error = std::generic_category().message(errno);
-  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) error = std::generic_category().message(errno);
+  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+    error = std::generic_category().message(errno);
   if (!error.empty()) ::unlink(tmp.c_str());
   return error;
 }
