@@ -52,8 +52,11 @@ struct Frustum {
   explicit Frustum(const Mat4& m) {
     auto row = [&m](int r) { return Vec4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
     Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w}; };
-    planes = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1), add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+    auto add = [](Vec4 a, Vec4 b, float s) {
+      return Vec4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+    };
+    planes = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+              add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
     for (auto& p : planes) {
       float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
       if (len > 0) p = {p.x / len, p.y / len, p.z / len, p.w / len};
@@ -473,7 +476,8 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   p.set("uViewProj", f.viewProj);
   p.set("uEye", f.eye);
   p.set("uCameraForward", f.forward);
-  // Some light reaches every face even under a dark sky (a night map, a dim showroom), so no side is pitch black.
+  // Some light reaches every face even under a dark sky (a night map, a dim showroom), so no side is pitch
+  // black.
   p.set("uAmbient", Vec3{0.28f, 0.28f, 0.3f} + Vec3{f.sky.r, f.sky.g, f.sky.b} * 0.35f);
   p.set("uHasLight", f.hasLight ? 1 : 0);
   p.set("uLightDirection", f.lightDirection);

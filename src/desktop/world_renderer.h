@@ -1,7 +1,7 @@
 #pragma once
 // Draws the world as its main camera sees it: the primitive and generated meshes in one lit shading model
-// (sky reflections on glossy paint and glass, window rows on facades, lamps that glow at night, distance fog),
-// a sky gradient with the sun, one directional light with a cascaded shadow map, line renderers as
+// (sky reflections on glossy paint and glass, window rows on facades, lamps that glow at night, distance
+// fog), a sky gradient with the sun, one directional light with a cascaded shadow map, line renderers as
 // camera-facing ribbons and projectors as coloured spots. What the camera and the shadow slices cannot see is
 // not drawn. The picture is drawn offscreen at the render scale (multisampled as the quality level asks) and
 // then scaled onto the window's framebuffer.
@@ -62,7 +62,8 @@ class WorldRenderer {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
   };
-  // A generated mesh stays on the GPU while the renderer lives; the asset is kept so its name keeps meaning it.
+  // A generated mesh stays on the GPU while the renderer lives; the asset is kept so its name keeps meaning
+  // it.
   struct Generated {
     std::shared_ptr<const engine::Mesh> source;
     WorldRendererMesh gpu;

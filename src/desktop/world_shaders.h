@@ -5,16 +5,16 @@
 namespace desktop::shaders {
 
 // Sky, fog and reflections share one picture of the sky, so that a car's sheen matches what is behind it.
-#define CITYDRIVE_SKY_GLSL                                                                           \
-  "uniform vec3 uSkyZenith;\n"                                                                       \
-  "uniform vec3 uSkyHorizon;\n"                                                                      \
-  "uniform vec3 uSkyGround;\n"                                                                       \
-  "uniform vec3 uSunDirection;\n"                                                                    \
-  "uniform vec3 uSunColor;\n"                                                                        \
-  "vec3 skyGradient(vec3 d, float ground) {\n"                                                       \
-  "  float t = clamp(d.y, -1.0, 1.0);\n"                                                             \
-  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                                      \
-  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"          \
+#define CITYDRIVE_SKY_GLSL                                                                  \
+  "uniform vec3 uSkyZenith;\n"                                                              \
+  "uniform vec3 uSkyHorizon;\n"                                                             \
+  "uniform vec3 uSkyGround;\n"                                                              \
+  "uniform vec3 uSunDirection;\n"                                                           \
+  "uniform vec3 uSunColor;\n"                                                               \
+  "vec3 skyGradient(vec3 d, float ground) {\n"                                              \
+  "  float t = clamp(d.y, -1.0, 1.0);\n"                                                    \
+  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                             \
+  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n" \
   "}\n"
 
 inline const char* kLitVertex = R"(#version 330 core

@@ -17,7 +17,7 @@ World::World(const ClassRegistry& classes, WorldConfig config)
     : classes_(classes),
       random_(config.seed),
       assets_(log_),
-      files_(config.dataDir),
+      files_(std::move(config.dataDir)),
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),

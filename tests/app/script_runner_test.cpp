@@ -60,9 +60,10 @@ TEST(ScriptRunner, WidgetsGetWhatThePlayerWouldDo) {
   std::ostringstream out;
   app::ScriptRunner runner(*w.world, 1.0f / 60, out);
   std::string error;
-  ASSERT_TRUE(runner.runText("click Canvas/Press\ntap Return\ntype Canvas/Name two words \nslider Canvas/Volume "
-                             "0.5\ntoggle Canvas/Sound on\n",
-                             "t.script", error))
+  ASSERT_TRUE(
+      runner.runText("click Canvas/Press\ntap Return\ntype Canvas/Name two words \nslider Canvas/Volume "
+                     "0.5\ntoggle Canvas/Sound on\n",
+                     "t.script", error))
       << error;
   auto* canvas = w.world->findByPath("Canvas");
   EXPECT_EQ(w.clicks, 1);
@@ -92,7 +93,8 @@ TEST(ScriptRunner, FaultsNameTheLineAndTheReason) {
       {"stats 0", "t.script:1: '0' is not a frame count"},
       {"stats 5", "t.script:1: stats needs a window to measure frames in"},
       {"press Nokey", "t.script:1: unknown key 'Nokey'"},
-      {"wait", "t.script:1: expected: wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"},
+      {"wait",
+       "t.script:1: expected: wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"},
       {"wait colour Canvas", "t.script:1: wait what: 'colour'"},
       {"wait scene Garage 0.1", "t.script:1: gave up waiting for scene Garage"},
       {"wait active Canvas/Nope 0.1", "t.script:1: gave up waiting for active Canvas/Nope"},

@@ -17,10 +17,16 @@ const engine::Rect kShowroom{440, 220, 420, 260};
 const engine::Rect kTopBanner{500, 4, 280, 40};
 const engine::Rect kProgressText{440, 455, 400, 40};
 
-bool isRed(Rgb c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; }
-bool isPale(Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; }
+bool isRed(Rgb c) {
+  return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+bool isPale(Rgb c) {
+  return c.r > 150 && c.g > 150 && c.b > 150;
+}
 // The simulated network's banner is drawn on a cream card.
-bool isCream(Rgb c) { return c.r > 220 && c.g > 215 && c.b > 195 && c.b < c.r; }
+bool isCream(Rgb c) {
+  return c.r > 220 && c.g > 215 && c.b > 195 && c.b < c.r;
+}
 
 class MenuWindow : public ::testing::Test {
  protected:
@@ -56,7 +62,8 @@ TEST_F(MenuWindow, StartUpScreenThenGarageWithBannerAndTheBrowsedVehicle) {
   EXPECT_GT(menu.count(kTopBanner, isCream), 2000) << "the banner is not drawn at the top";
   EXPECT_GT(menu.count(kShowroom, isRed), 3000) << "the first vehicle's red body is not in the showroom";
 
-  PngImage next = shotAfter("wait scene MainMenu 60\nframes 5\nclick Canvas/GarageUI/Next\nframes 20\n", "next.png");
+  PngImage next =
+      shotAfter("wait scene MainMenu 60\nframes 5\nclick Canvas/GarageUI/Next\nframes 20\n", "next.png");
   EXPECT_LT(next.count(kShowroom, isRed), 500) << "the first vehicle is still shown";
   EXPECT_GT(next.count(kShowroom, isPale), 3000) << "the second vehicle's white body is not in the showroom";
 }
