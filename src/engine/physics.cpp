@@ -300,7 +300,9 @@ struct Physics::Impl {
 
   Touches touching;
   Touches contacts;
-  void addTouch(Touches& list, Collider* a, Collider* b) { list.add(a, byCollider[a]->order, b, byCollider[b]->order); }
+  void addTouch(Touches& list, Collider* a, Collider* b) {
+    list.add(a, byCollider[a]->order, b, byCollider[b]->order);
+  }
 
   Impl() {
     dynamics.setGravity({0, -9.81f, 0});
@@ -671,8 +673,8 @@ std::vector<RigidBody*> Physics::bodiesNear(Vec3 point, float range) const {
   } near;
   if (!finite(point) || !std::isfinite(range)) return {};
   constexpr float kAnyHeight = 1e6f;
-  impl_->broadphase.aabbTest(bt(point - Vec3{range, kAnyHeight, range}), bt(point + Vec3{range, kAnyHeight, range}),
-                             near);
+  impl_->broadphase.aabbTest(bt(point - Vec3{range, kAnyHeight, range}),
+                             bt(point + Vec3{range, kAnyHeight, range}), near);
   return std::move(near.found);
 }
 

@@ -78,11 +78,11 @@ TEST(PlayerVehicles, EachStandsOnItsWheelsTheBikesRideUprightAndEachHasItsOwnPac
   // the road either).
   auto at = [&](const char* name) {
     for (int i = 0; i < game::kVehicleCount; ++i)
-      if (game::kVehicleNames[static_cast<size_t>(i)] == std::string_view(name)) return speed[static_cast<size_t>(i)];
+      if (game::kVehicleNames[static_cast<size_t>(i)] == std::string_view(name))
+        return speed[static_cast<size_t>(i)];
     return 0.0f;
   };
   EXPECT_GT(at("Veyron"), at("AR155") + 8.0f);
-
 }
 
 }  // namespace
