@@ -11,6 +11,7 @@
 #include "built_map.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/traffic_car.h"
 #include "engine/vehicle_controller.h"
 #include "game/driving/assign_to_parent_by_tag.h"

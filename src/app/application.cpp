@@ -6,6 +6,7 @@
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/content/content_host.h"
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"
@@ -128,7 +129,8 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   }
   log.setConsoleEcho(true);
   a->world_->assets().addSource(std::make_shared<engine::DirectorySource>(content));
-  a->world_->assets().addSource(demoContent());
+  // Only on request: its "Demo" scene would otherwise stand in for the game's chase map of that name.
+  if (a->options_.demo) a->world_->assets().addSource(demoContent());
   a->startServices();
   return a;
 }

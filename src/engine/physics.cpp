@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 
@@ -799,7 +800,7 @@ void Physics::step(float dt) {
     if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
     if (s.body && !s.dirty) continue;
     // Keep the motion, unless code set another since the last step.
-    Vec3 keepVel = s.body && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
+    Vec3 keepVel = s.body && !rb.isKinematic && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
     Vec3 keepAng =
         s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
     if (s.body) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/reflection.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -262,6 +263,25 @@ TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps)
   s.w.step(0.02f);
   rb->interpolate = false;
   EXPECT_EQ(engine::drawPlacement(*wheel).position, wheel->position());
+}
+
+}  // namespace
+
+namespace {
+
+// A kinematic body's velocity belongs to the code that moves it: the simulation derives none of its own, so
+// making the body again (here for a new mass) must not replace the velocity the code set.
+TEST(Physics, AKinematicBodyKeepsTheVelocityItsCodeSetWhenItIsMadeAgain) {
+  Scene s;
+  engine::SceneObject* mover = s.box("Mover", {0, 0, 0}, {1, 1, 1}, false, false);
+  auto* rb = mover->addComponent<engine::RigidBody>();
+  rb->isKinematic = true;
+  s.w.step(0.02f);
+  rb->velocity = {0, 0, 10};
+  s.w.step(0.02f);
+  rb->mass = 1200;
+  s.w.step(0.02f);
+  EXPECT_EQ(rb->velocity.z, 10);
 }
 
 }  // namespace

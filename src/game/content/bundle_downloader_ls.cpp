@@ -1,5 +1,6 @@
 #include "game/content/bundle_downloader_ls.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/ads/banner_ads.h"
 

@@ -1,5 +1,6 @@
 #include "game/content/load_bundles.h"
 
+#include "engine/reflection.h"
 #include "game/content/bundle_set.h"
 
 namespace game {

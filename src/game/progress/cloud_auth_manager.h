@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "services/account/account_service.h"
 #include "services/database/tree_database.h"
