@@ -117,16 +117,31 @@ QualityProfile QualityProfile::forLevel(int level) {
   // A software renderer pays for multisampling on every pixel of every layer; smoothing the finished picture
   // costs one pass over the screen, so the middle level takes that instead.
   static constexpr QualityProfile kTable[] = {
-      {0, 0, 0, false}, {512, 2, 0, false}, {1024, 4, 0, true}, {2048, 4, 4, false}, {2048, 4, 8, false}};
+      {0, 0, false}, {512, 0, false}, {1024, 0, true}, {2048, 4, false}, {2048, 8, false}};
   return kTable[std::clamp(level, 0, 4)];
 }
 
+// What a material gives the lit shader.
+struct WorldRenderer::Surface {
+  Color color;
+  float smoothness, metallic, emission;
+  bool lit;
+  static Surface of(const engine::Material* material);
+};
+
+WorldRenderer::Surface WorldRenderer::Surface::of(const engine::Material* material) {
+  // A renderer without a material shows plain grey rather than vanishing.
+  if (!material) return {{0.7f, 0.7f, 0.7f, 1}, 0.5f, 0, 0, true};
+  return {material->mainColor(), material->getFloat("_Smoothness", 0.5f), material->getFloat("_Metallic", 0),
+          material->getFloat("_Emission", 0), !(material->shader() && material->shader()->model == "unlit")};
+}
+
+// One mesh as one renderer places it, with the material of its first slot.
 struct WorldRenderer::DrawItem {
   const WorldRendererMesh* mesh;
   Mat4 model, normal;
-  Color color;
-  float smoothness, metallic, emission;
-  bool lit, castShadows, mirrored;
+  Surface surface;
+  bool castShadows, mirrored;
   // From the camera to the nearest point of the bounding sphere (for culling) and to its centre (for order).
   float distance, centreDistance;
   Vec3 centre;
@@ -371,8 +386,8 @@ void WorldRenderer::gatherLight(Frame& f) {
   f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
   if (light->shadows && f.quality.shadowResolution > 0) {
     f.shadowResolution = f.quality.shadowResolution;
-    int cascades = std::min(f.world->render().shadowCascades(), f.quality.maxCascades);
-    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, cascades, kShadowDistance, f.shadowResolution);
+    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(), kShadowDistance,
+                                     f.shadowResolution);
   }
 }
 
@@ -392,13 +407,7 @@ void WorldRenderer::gatherItems(Frame& f) {
     Vec3 half = Vec3::scale(item.mesh->boundsMax - item.mesh->boundsMin, scale) * 0.5f;
     item.centre = item.model.project(localCentre);
     item.radius = half.length();
-    auto material = r->material(0);
-    // A renderer without a material shows plain grey rather than vanishing.
-    item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
-    item.smoothness = material ? material->getFloat("_Smoothness", 0.5f) : 0.5f;
-    item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
-    item.emission = material ? material->getFloat("_Emission", 0) : 0;
-    item.lit = !(material && material->shader() && material->shader()->model == "unlit");
+    item.surface = Surface::of(r->material(0).get());
     item.castShadows = r->castShadows;
     item.centreDistance = Vec3::distance(item.centre, f.eye);
     item.distance = std::max(item.centreDistance - item.radius, 0.0f);
@@ -514,7 +523,7 @@ void WorldRenderer::drawShadows(Frame& f) {
     depth_->set("uViewProj", lightViewProj);
     Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!item.castShadows || item.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
+      if (!item.castShadows || item.surface.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
           !box.sees(item.centre, item.radius))
         continue;
       depth_->set("uModel", item.model);
@@ -531,7 +540,7 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   Frustum frustum(f.viewProj);
   std::vector<const DrawItem*> list;
   for (auto& item : f.items)
-    if ((item.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
+    if ((item.surface.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
         frustum.sees(item.centre, item.radius))
       list.push_back(&item);
   if (list.empty()) return;
@@ -545,6 +554,35 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
       return a->centreDistance < b->centreDistance;
     });
 
+  useLitProgram(f);
+  GlProgram& p = *lit_;
+  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
+  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
+  GLint emission = p.uniform("uEmission");
+  for (const DrawItem* item : list) {
+    if (item->mesh->closed) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(item->mirrored != f.viewMirrors ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
+    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
+    const Surface& surface = item->surface;
+    glUniform4f(color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
+    glUniform1f(smooth, surface.smoothness);
+    glUniform1f(metal, surface.metallic);
+    glUniform1f(emission, surface.emission);
+    glUniform1i(lit, surface.lit ? 1 : 0);
+    glBindVertexArray(item->mesh->vao);
+    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++counts_.drawCalls;
+    counts_.triangles += item->mesh->count / 3;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void WorldRenderer::useLitProgram(const Frame& f) {
   GlProgram& p = *lit_;
   p.use();
   p.set("uViewProj", f.viewProj);
@@ -578,29 +616,6 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
                        f.projectorViewProj[0].data());
     glUniform4fv(p.uniform("uProjectorColor"), f.projectors, &f.projectorColor[0].r);
   }
-  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
-  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
-  GLint emission = p.uniform("uEmission");
-  for (const DrawItem* item : list) {
-    if (item->mesh->closed) {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(item->mirrored != f.viewMirrors ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
-    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
-    glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
-    glUniform1f(smooth, item->smoothness);
-    glUniform1f(metal, item->metallic);
-    glUniform1f(emission, item->emission);
-    glUniform1i(lit, item->lit ? 1 : 0);
-    glBindVertexArray(item->mesh->vao);
-    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
-    ++counts_.drawCalls;
-    counts_.triangles += item->mesh->count / 3;
-  }
-  glDisable(GL_CULL_FACE);
 }
 
 void WorldRenderer::drawLines(Frame& f) {

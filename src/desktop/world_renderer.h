@@ -26,11 +26,11 @@ namespace desktop {
 
 struct CameraView;
 
-// What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows), the
-// most cascades it draws, multisampling (0: none) and whether edges are smoothed after drawing instead.
+// What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows),
+// multisampling (0: none) and whether edges are smoothed after drawing instead. The number of cascades is the
+// player's own setting.
 struct QualityProfile {
   int shadowResolution;
-  int maxCascades;
   int samples;
   bool smoothEdges;
   static QualityProfile forLevel(int level);
@@ -74,6 +74,7 @@ class WorldRenderer {
     std::shared_ptr<const engine::Mesh> source;
     WorldRendererMesh gpu;
   };
+  struct Surface;
   struct DrawItem;
   struct Frame;
 
@@ -96,6 +97,7 @@ class WorldRenderer {
   static void setSkyUniforms(GlProgram& p, const Frame& f);
   void drawSky(Frame& f);
   void drawMeshes(Frame& f, bool transparent);
+  void useLitProgram(const Frame& f);
   void drawLines(Frame& f);
 
   std::unique_ptr<GlProgram> lit_, sky_, depth_, line_, smooth_;
