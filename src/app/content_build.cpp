@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/game_classes.h"
 #include "game/garage/vehicle_catalogue.h"
@@ -188,7 +189,6 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
   }
   return out;
 }
-
 
 // Every mesh a renderer names that is not a primitive must be in some bundle; the renderer would draw a box.
 void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundles, std::vector<std::string>& errors) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/asset_source.h"
 #include "engine/math.h"
@@ -19,6 +19,7 @@ namespace engine {
 
 class Log;
 struct Mesh;
+struct Template;
 
 // A named shading model the front end knows how to draw.
 struct Shader {
@@ -61,13 +62,6 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, std::string, std::less<>> textures_;
-};
-
-// One object tree in the scene-file format, copied by the world on request.
-struct Template {
-  std::string name;
-  std::string file;
-  nlohmann::json root;
 };
 
 struct Sprite {

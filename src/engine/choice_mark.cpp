@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
 

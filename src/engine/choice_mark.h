@@ -5,7 +5,8 @@
 // same source and their own value.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace engine {

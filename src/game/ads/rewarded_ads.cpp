@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/progress/balance.h"

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/ads/full_screen_slot.h"
 #include "game/progress/cloud_auth_manager.h"

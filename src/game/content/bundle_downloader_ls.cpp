@@ -1,5 +1,6 @@
 #include "game/content/bundle_downloader_ls.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

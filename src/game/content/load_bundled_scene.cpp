@@ -1,5 +1,6 @@
 #include "game/content/load_bundled_scene.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/content/bundle_set.h"
 

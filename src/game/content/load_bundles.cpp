@@ -1,5 +1,7 @@
 #include "game/content/load_bundles.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 LoadBundles::LoadBundles()

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/world.h"

@@ -5,8 +5,9 @@
 // HUD's lights button or the L key, and shifts its gears from the on-screen shifters of the manual box.
 // The cabin gear text knows no reverse, so while the vehicle reverses `ReverseGear` shows in place of
 // `GearDisplay`.
+#include "engine/behaviour.h"
 #include "engine/old_car_controller.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

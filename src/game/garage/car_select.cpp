@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/garage/button_alpha_maxxer.h"
 #include "game/object_switch.h"
 

@@ -1,6 +1,7 @@
 #include "game/garage/main_menu.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/progress/balance.h"

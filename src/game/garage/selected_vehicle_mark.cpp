@@ -1,5 +1,6 @@
 #include "game/garage/selected_vehicle_mark.h"
 
+#include "engine/reflection.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"
 

@@ -4,7 +4,8 @@
 // saying so. Browsing to another vehicle gives the button back its own text.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/garage/car_selector.h"
 

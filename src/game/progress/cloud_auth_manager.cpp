@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/progress/prefs_utility.h"

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/garage/car_selector.h"
 #include "services/account/account_service.h"
