@@ -59,7 +59,7 @@ click SettingsPanel/GearboxRow/Manual
 click SettingsPanel/Close
 click HUD/Shifters/Up
 press W
-seconds 4.5
+seconds 3
 frames 5
 print pref Weather string
 print active Rain
