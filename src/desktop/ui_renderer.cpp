@@ -202,13 +202,8 @@ void UiRenderer::button(engine::World& world, engine::Button& b, const PlacedEle
   if (b.object().component<engine::Image>()) {
     if (!b.interactable)
       dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba({0.5f, 0.5f, 0.5f, 0.55f}), rounding);
-    else if (held || hovered || chosen)
-      dl.AddRectFilled(minOf(p.rect), maxOf(p.rect),
-                       rgba({1, 1, 1,
-                             held     ? 0.2f
-                             : chosen ? 0.18f
-                                      : 0.1f}),
-                       rounding);
+    else if (float light = held ? 0.2f : chosen ? 0.18f : hovered ? 0.1f : 0; light > 0)
+      dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba({1, 1, 1, light}), rounding);
   } else {
     // The chosen one of a row of choices takes the accent colour, whatever colour the row has.
     Color face = chosen ? kAccent : b.color;
