@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
 
@@ -375,6 +376,21 @@ bool printPosition(Call& c, engine::SceneObject& o) {
   return true;
 }
 
+bool printMaterial(Call& c, engine::SceneObject& o) {
+  // The first material of the object's renderer and its main colour, two decimals a channel.
+  auto* r = o.component<engine::MeshRenderer>();
+  std::shared_ptr<engine::Material> m = r ? r->material(0) : nullptr;
+  if (!m) {
+    c.error = "'" + c.w[2] + "' has no renderer with a material";
+    return false;
+  }
+  engine::Color col = m->mainColor();
+  auto two = [](float v) { return engine::formatText("{0:F2}", {v}); };
+  c.out() << "material " << c.w[2] << " = " << m->name() << " " << two(col.r) << " " << two(col.g) << " "
+          << two(col.b) << " " << two(col.a) << "\n";
+  return true;
+}
+
 const std::pair<std::string_view, bool (*)(Call&)> kPrints[] = {
     {"scene", printScene},
     {"pref", printPref},
@@ -385,6 +401,7 @@ const std::pair<std::string_view, bool (*)(Call&, engine::SceneObject&)> kObject
     {"label", printLabel},
     {"active", printActive},
     {"position", printPosition},
+    {"material", printMaterial},
 };
 
 bool printCommand(Call& c) {
@@ -392,7 +409,7 @@ bool printCommand(Call& c) {
   const std::string& what = c.w[1];
   for (auto& [name, print] : kPrints)
     if (what == name) return print(c);
-  if (!c.need(3, "print label|active|position PATH")) return false;
+  if (!c.need(3, "print label|active|position|material PATH")) return false;
   auto* o = c.object(c.w[2]);
   if (!o) return false;
   for (auto& [name, print] : kObjectPrints)

@@ -4,6 +4,9 @@
 //   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h)
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
+//   {"$generate": "kitParts", "vehicle": NAME, "list": LIST, "root": PATH, "prices": BOOL}   the part records
+//                                                    of one body-kit list of a vehicle model at PATH
+//                                                    (vehicle_models.h)
 // The meshes and materials they need become entries of the bundles: vehicle models of the vehicles bundle,
 // cities of the scene bundle. Everything is made from the request alone, so the same content gives the same
 // bytes.
