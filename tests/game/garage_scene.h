@@ -108,7 +108,7 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
   for (const json& extra : o.objects) objects.push_back(extra);
   if (o.account) {
     json manager = {{"type", "CloudAuthManager"},
-                    {"Carselector", "Garage"},
+                    {"Carselector", json::array({json{{"target", "Garage"}, {"component", "CarSelector"}, {"method", "Load"}}})},
                     {"emailInputField", "Canvas/Login/Email"},
                     {"passwordInputField", "Canvas/Login/Password"},
                     {"feedbackText", "Canvas/Feedback"},

@@ -8,6 +8,7 @@
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/progress/balance.h"
+#include "game/progress/cloud_auth_manager.h"
 #include "services/ads/ad_service.h"
 
 namespace game {

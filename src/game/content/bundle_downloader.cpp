@@ -2,6 +2,7 @@
 
 #include "engine/reflection.h"
 #include "engine/world.h"
+#include "game/ads/banner_ads.h"
 
 namespace game {
 

@@ -12,22 +12,8 @@
 
 namespace game {
 
-class LoadBundles : public engine::Behaviour {
+class LoadBundles : public engine::Behaviour, public BundleSetFields {
  public:
-  std::string builtInDataURL;
-  std::string sceneBundleURL;
-  std::string shadersBundleURL;
-  std::string vehiclesBundleURL;
-  std::vector<std::string> sceneNames{"MainMap"};
-  std::shared_ptr<services::BundleHandle> loadedBuiltInDataBundle;
-  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
-  std::shared_ptr<services::BundleHandle> loadedShadersBundle;
-  std::shared_ptr<services::BundleHandle> loadedVehiclesBundle;
-  std::string builtInDataPath;
-  std::string sceneBundlePath;
-  std::string shadersBundlePath;
-  std::string vehiclesBundlePath;
-
   LoadBundles();
   LoadBundles(const LoadBundles&) = delete;
   LoadBundles& operator=(const LoadBundles&) = delete;

@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_ads.h"
 #include "game/driving/vehicle_assigner.h"
 #include "game/object_switch.h"
 

@@ -10,9 +10,10 @@
 #include "engine/mobile_input.h"
 #include "engine/reflection_fwd.h"
 #include "engine/vehicle_controller.h"
-#include "game/ads/interstitial_ads.h"
 
 namespace game {
+
+class InterstitialAds;
 
 class VehicleAssigner;
 

@@ -6,6 +6,7 @@
 #include "engine/reflection.h"
 #include "game/garage/button_alpha_maxxer.h"
 #include "game/object_switch.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 

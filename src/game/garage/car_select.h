@@ -9,7 +9,6 @@
 #include "engine/behaviour.h"
 #include "engine/reflection_fwd.h"
 #include "engine/ui.h"
-#include "game/progress/mission_progress.h"
 
 namespace game {
 

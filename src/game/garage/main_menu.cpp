@@ -4,6 +4,8 @@
 #include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_ads.h"
+#include "game/ads/rewarded_ads.h"
 #include "game/progress/balance.h"
 
 namespace game {

@@ -8,10 +8,11 @@
 #include "engine/event.h"
 #include "engine/reflection_fwd.h"
 #include "engine/ui.h"
-#include "game/ads/interstitial_ads.h"
-#include "game/ads/rewarded_ads.h"
 
 namespace game {
+
+class InterstitialAds;
+class RewardedAds;
 
 class MainMenu : public engine::Behaviour {
  public:

@@ -1,8 +1,8 @@
-#include "app/content_generators.h"
+#include "content/content_generators.h"
 
-#include "app/vehicle_models.h"
+#include "content/vehicle_models.h"
 
-namespace app {
+namespace content {
 
 using nlohmann::json;
 
@@ -75,4 +75,4 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
   return json::array();
 }
 
-}  // namespace app
+}  // namespace content

@@ -25,7 +25,7 @@
 
 #include "engine/mesh.h"
 
-namespace app {
+namespace content {
 
 struct VehicleModel {
   // The children of the vehicle object.
@@ -59,4 +59,4 @@ bool kitPartRecords(const nlohmann::json& vehicle, const std::string& list, cons
 // The materials every model shares: trim and wheels take their colours from the mesh.
 std::map<std::string, nlohmann::json> sharedVehicleMaterials();
 
-}  // namespace app
+}  // namespace content
