@@ -1,10 +1,11 @@
 #pragma once
 // The generated parts of the content. A list element {"$generate": KIND, ...} in a ".in" file stands for the
 // objects the generator of that kind makes, spliced into the list in its place:
-//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h)
+//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h);
+//                                                    "bodyComponents" adds components to its painted body
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
-// The meshes and materials they need become entries of the bundles: vehicle models of the vehicles bundle,
+// The meshes, materials and textures they need become entries of the bundles: vehicle models of the vehicles bundle,
 // cities of the scene bundle. Everything is made from the request alone, so the same content gives the same
 // bytes.
 #include <map>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/city_generator.h"
+#include "engine/texture.h"
 #include "services/bundles/bundle_writer.h"
 
 namespace app {
@@ -34,6 +36,7 @@ class ContentGenerators {
 
  private:
   void addMesh(const std::string& kind, const engine::Mesh& mesh);
+  void addTexture(const std::string& kind, const engine::Texture& texture);
   const nlohmann::json* vehicleModel(const std::string& name, const std::string& file,
                                      std::vector<std::string>& errors);
 

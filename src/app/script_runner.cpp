@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
+#include "game/paint/paint_keys.h"
 
 namespace app {
 
@@ -279,7 +281,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     return true;
   }
   if (cmd == "print") {
-    if (!need(2, "print pref|label|active|scene|field ...")) return false;
+    if (!need(2, "print pref|label|active|scene|material|field ...")) return false;
     const std::string& what = w[1];
     if (what == "scene") {
       out_ << "scene = " << world_.activeSceneName() << "\n";
@@ -315,6 +317,22 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
         out_ << " lowest " << engine::formatText("{0:F1}", {lowest});
       }
       out_ << "\n";
+      return true;
+    }
+    if (what == "material") {
+      // The body paint as a painter left it: the first material of the renderer at PATH.
+      if (!need(3, "print material PATH")) return false;
+      auto* at = object(w[2]);
+      auto* r = at ? at->component<engine::MeshRenderer>() : nullptr;
+      auto m = r ? r->material(0) : nullptr;
+      if (!m) {
+        error = "no renderer with a material at '" + w[2] + "'";
+        return false;
+      }
+      const std::string& gloss = m->shader() ? m->shader()->smoothnessProperty : std::string("_Smoothness");
+      out_ << "material " << w[2] << " = " << m->name() << " " << game::rgbaText(m->mainColor()) << " smoothness "
+           << engine::formatText("{0:F3}", {m->getFloat(gloss)}) << " metallic "
+           << engine::formatText("{0:F3}", {m->getFloat("_Metallic")}) << "\n";
       return true;
     }
     if (!need(3, "print label|active|position PATH")) return false;

@@ -17,6 +17,7 @@
 
 namespace engine {
 struct Mesh;
+struct Texture;
 class MeshRenderer;
 }  // namespace engine
 
@@ -67,6 +68,11 @@ class WorldRenderer {
     std::shared_ptr<const engine::Mesh> source;
     WorldRendererMesh gpu;
   };
+  // A material's picture on the GPU; the asset is kept so the pointer that finds it stays its own.
+  struct GpuTexture {
+    std::shared_ptr<const engine::Texture> source;
+    GLuint id = 0;
+  };
   struct DrawItem;
   struct Frame;
 
@@ -75,6 +81,9 @@ class WorldRenderer {
   static void release(Target& t);
   void ensureShadowMap(int resolution, int layers);
   const WorldRendererMesh* meshFor(engine::World& world, const engine::MeshRenderer& r);
+  // 0 for none.
+  GLuint textureFor(const std::shared_ptr<const engine::Texture>& t);
+  void collectProjectors(Frame& f);
   static void setSkyUniforms(GlProgram& p, const Frame& f);
   void drawSky(Frame& f, const CameraView& view);
   void drawShadows(Frame& f);
@@ -85,6 +94,7 @@ class WorldRenderer {
   std::unique_ptr<ParticleRenderer> particles_;
   std::array<WorldRendererMesh, 5> meshes_{};
   std::map<std::string, Generated, std::less<>> generated_;
+  std::map<const engine::Texture*, GpuTexture> textures_;
   GLuint lineVao_ = 0, lineVbo_ = 0, skyVao_ = 0;
   Target scene_, resolve_;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
