@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/catalogue_build.h"
-#include "app/content_build.h"
+#include "content/catalogue_build.h"
+#include "content/content_build.h"
 #include "game/content/content_host.h"
 #include "services/bundles/bundle.h"
 #include "services/bundles/bundle_registry.h"
@@ -57,8 +57,8 @@ class Stage {
     std::vector<std::string> errors;
     const fs::path small = root_ / "small";
     fs::create_directories(small);
-    if (!app::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", small.string()}, errors) ||
-        !app::writeCatalogue(small.string(), errors)) {
+    if (!content::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", small.string()}, errors) ||
+        !content::writeCatalogue(small.string(), errors)) {
       for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
       std::abort();
     }
@@ -66,7 +66,7 @@ class Stage {
     fs::create_directories(large);
     std::mt19937 random(7);
     for (const char* file : kFiles) writeAll(large / file, withPayload(readAll(small / file), random));
-    if (!app::writeCatalogue(large.string(), errors)) std::abort();
+    if (!content::writeCatalogue(large.string(), errors)) std::abort();
     for (const char* set : kSets)
       server_.set_mount_point(std::string("/") + set, (root_ / set / "content").string());
     server_.set_tcp_nodelay(true);

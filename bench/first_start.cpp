@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/content_build.h"
+#include "content/content_build.h"
 #include "services/bundles/bundle.h"
 #include "services/bundles/bundle_writer.h"
 #include "services/database/embedded_tree_database.h"
@@ -59,7 +59,7 @@ class Stage {
   Stage() : root_(fs::temp_directory_path() / ("citydrive-bench-" + std::to_string(::getpid()))) {
     fs::create_directories(root_ / "built");
     std::vector<std::string> errors;
-    if (!app::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", (root_ / "built").string()},
+    if (!content::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", (root_ / "built").string()},
                            errors)) {
       for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
       std::abort();

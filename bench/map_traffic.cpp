@@ -12,6 +12,7 @@
 #include "engine/engine_classes.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 #include "game/game_classes.h"

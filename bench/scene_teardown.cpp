@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/engine_classes.h"
 #include "engine/old_ai_car.h"
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/traffic_car.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"

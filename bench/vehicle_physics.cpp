@@ -10,6 +10,7 @@
 
 #include "engine/engine_classes.h"
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 

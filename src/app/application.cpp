@@ -6,6 +6,7 @@
 #include "app/demo_scene.h"
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/content/content_host.h"
 #include "game/game_classes.h"
 #include "services/account/embedded_account_service.h"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace services {

@@ -1,6 +1,7 @@
 #include "app/demo_scene.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace app {

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs.h"
@@ -95,273 +97,348 @@ bool ScriptRunner::stepUntil(const std::function<bool()>& done, float seconds) {
   return true;
 }
 
-bool ScriptRunner::runLine(const std::string& line, std::string& error) {
-  auto w = words(line, 8);
-  const std::string& cmd = w[0];
-  auto need = [&](size_t n, const char* form) {
+// What a command sees of its line and of the runner. A command names the fault in `error` and answers false.
+struct ScriptRunner::Call {
+  ScriptRunner& runner;
+  const std::string& line;
+  std::vector<std::string> w;
+  std::string& error;
+
+  engine::World& world() { return runner.world_; }
+  std::ostream& out() { return runner.out_; }
+  const ScriptHooks& hooks() { return runner.hooks_; }
+  float frameStep() const { return runner.frameStep_; }
+  void step() { runner.step(); }
+  bool stepUntil(const std::function<bool()>& done, float seconds) { return runner.stepUntil(done, seconds); }
+
+  bool need(size_t n, const char* form) {
     if (w.size() < n) error = std::string("expected: ") + form;
     return w.size() >= n;
-  };
-  auto object = [&](const std::string& path) -> engine::SceneObject* {
-    engine::SceneObject* o = world_.findByPath(path);
+  }
+  engine::SceneObject* object(const std::string& path) {
+    engine::SceneObject* o = world().findByPath(path);
     if (!o) error = "no object at '" + path + "'";
     return o;
-  };
-  auto number = [&](const std::string& text, float& out) {
+  }
+  bool number(const std::string& text, float& out) {
     auto v = engine::parseFloat(text);
     if (!v) error = "'" + text + "' is not a number";
     if (v) out = *v;
     return v.has_value();
-  };
-
-  if (cmd == "frames") {
-    if (!need(2, "frames N")) return false;
-    auto n = engine::parseInt32(w[1]);
-    if (!n || *n < 0) {
-      error = "'" + w[1] + "' is not a frame count";
+  }
+  // A frame count of at least `least`.
+  bool frameCount(const std::string& text, int least, int& out) {
+    auto n = engine::parseInt32(text);
+    if (!n || *n < least) {
+      error = "'" + text + "' is not a frame count";
       return false;
     }
-    for (int i = 0; i < *n && !world_.quitRequested(); ++i) step();
+    out = *n;
     return true;
   }
-  if (cmd == "seconds") {
-    float s;
-    if (!need(2, "seconds S") || !number(w[1], s)) return false;
-    double end = world_.time().timePrecise() + s;
-    // A paused game (time scale 0) never gets there; the frame budget ends the wait.
-    for (int guard = 0; guard < 10'000'000 && !world_.quitRequested(); ++guard) {
-      if (world_.time().timePrecise() + 1e-6 >= end) break;
-      step();
+  bool onOff(const std::string& text, bool& on) {
+    if (text != "on" && text != "off") {
+      error = "expected on or off, not '" + text + "'";
+      return false;
     }
+    on = text == "on";
     return true;
   }
   // The UI element of type W at a path, or nullptr with the reason in `error`.
-  auto widget = [&]<class W>(const std::string& path, const char* kind) -> engine::Ref<W> {
+  template <class W>
+  engine::Ref<W> widget(const std::string& path, const char* kind) {
     auto* o = object(path);
     if (!o) return nullptr;
-    W* w = o->component<W>();
-    if (!w) error = "'" + path + "' is not " + kind;
-    return w;
-  };
+    W* found = o->component<W>();
+    if (!found) error = "'" + path + "' is not " + kind;
+    return found;
+  }
   // What the player does to a widget lands in the next frame's UI phase, as from the window.
-  auto playerAction = [&](std::function<void()> act) {
-    world_.postUiEvent(std::move(act));
+  bool playerAction(std::function<void()> act) {
+    world().postUiEvent(std::move(act));
     step();
     return true;
-  };
+  }
+};
 
-  if (cmd == "click") {
-    if (!need(2, "click PATH")) return false;
-    auto b = widget.operator()<engine::Button>(w[1], "a button");
-    if (!b) return false;
-    // In a window the click goes through the pointer, as the player's would.
-    if (hooks_.click) return hooks_.click(*b, frameStep_, error);
-    return playerAction([b] {
-      if (b) b->click();
-    });
+namespace {
+
+using Call = ScriptRunner::Call;
+
+bool framesCommand(Call& c) {
+  int n = 0;
+  if (!c.need(2, "frames N") || !c.frameCount(c.w[1], 0, n)) return false;
+  for (int i = 0; i < n && !c.world().quitRequested(); ++i) c.step();
+  return true;
+}
+
+bool secondsCommand(Call& c) {
+  float s;
+  if (!c.need(2, "seconds S") || !c.number(c.w[1], s)) return false;
+  double end = c.world().time().timePrecise() + s;
+  // A paused game (time scale 0) never gets there; the frame budget ends the wait.
+  for (int guard = 0; guard < 10'000'000 && !c.world().quitRequested(); ++guard) {
+    if (c.world().time().timePrecise() + 1e-6 >= end) break;
+    c.step();
   }
-  if (cmd == "type") {
-    auto tw = words(line, 3);
-    if (tw.size() < 2) return need(3, "type PATH TEXT");
-    auto f = widget.operator()<engine::InputField>(tw[1], "an input field");
-    std::string text = tw.size() > 2 ? tw[2] : "";
-    return f && playerAction([f, text] {
-             if (f) f->type(text);
-           });
-  }
-  if (cmd == "slider") {
-    float v;
-    if (!need(3, "slider PATH VALUE") || !number(w[2], v)) return false;
-    auto s = widget.operator()<engine::Slider>(w[1], "a slider");
-    return s && playerAction([s, v] {
-             if (s && s->interactable) s->setValue(v);
-           });
-  }
-  if (cmd == "toggle") {
-    if (!need(3, "toggle PATH on|off")) return false;
-    if (w[2] != "on" && w[2] != "off") {
-      error = "expected on or off, not '" + w[2] + "'";
-      return false;
-    }
-    auto t = widget.operator()<engine::Toggle>(w[1], "a toggle");
-    bool on = w[2] == "on";
-    return t && playerAction([t, on] {
-             if (t && t->interactable) t->setIsOn(on);
-           });
-  }
-  if (cmd == "switch") {
-    if (!need(3, "switch PATH on|off")) return false;
-    if (w[2] != "on" && w[2] != "off") {
-      error = "expected on or off, not '" + w[2] + "'";
-      return false;
-    }
-    auto* o = object(w[1]);
-    if (!o) return false;
-    o->setActive(w[2] == "on");
-    step();
-    return true;
-  }
-  if (cmd == "stats") {
-    if (!need(2, "stats N")) return false;
-    auto n = engine::parseInt32(w[1]);
-    if (!n || *n <= 0) {
-      error = "'" + w[1] + "' is not a frame count";
-      return false;
-    }
-    if (!hooks_.measure) {
-      error = "stats needs a window to measure frames in";
-      return false;
-    }
-    out_ << "stats = " << hooks_.measure(*n, frameStep_) << "\n";
-    return true;
-  }
-  if (cmd == "press" || cmd == "release" || cmd == "tap") {
-    if (!need(2, "press KEY")) return false;
-    auto key = engine::keyFromName(w[1]);
-    if (!key) {
-      error = "unknown key '" + w[1] + "'";
-      return false;
-    }
-    if (cmd == "release") {
-      world_.input().releaseKey(*key);
-    } else {
-      world_.input().pressKey(*key);
-    }
-    if (cmd == "tap") {
-      step();
-      world_.input().releaseKey(*key);
-      step();
-    }
-    return true;
-  }
-  if (cmd == "wait" && w.size() > 2 && w[1] == "line") {
-    // The rest of the line, spaces and all, is the text of the log line.
-    const std::string text = line.substr(line.find("line") + 5);
-    auto logged = [this, text] {
-      for (const auto& l : world_.log().lines())
-        if (l.text == text) return true;
-      return false;
-    };
-    if (!stepUntil(logged, 30)) {
-      error = "gave up waiting for the line '" + text + "'";
-      return false;
-    }
-    return true;
-  }
-  if (cmd == "wait") {
-    if (!need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"))
-      return false;
-    float limit = 30;
-    if (w.size() > 3 && !number(w[3], limit)) return false;
-    std::function<bool()> done;
-    if (w[1] == "scene") {
-      std::string name = w[2];
-      done = [this, name] { return world_.activeSceneName() == name; };
-    } else if (w[1] == "active") {
-      std::string path = w[2];
-      done = [this, path] {
-        auto* o = world_.findByPath(path);
-        return o && o->activeInHierarchy();
-      };
-    } else if (w[1] == "interactable") {
-      std::string path = w[2];
-      done = [this, path] {
-        auto* o = world_.findByPath(path);
-        auto* b = o ? o->component<engine::Button>() : nullptr;
-        return b && b->interactable;
-      };
-    } else {
-      error = "wait what: '" + w[1] + "'";
-      return false;
-    }
-    if (!stepUntil(done, limit)) {
-      error = "gave up waiting for " + w[1] + " " + w[2];
-      return false;
-    }
-    return true;
-  }
-  if (cmd == "print") {
-    if (!need(2, "print pref|label|active|scene|material|field ...")) return false;
-    const std::string& what = w[1];
-    if (what == "scene") {
-      out_ << "scene = " << world_.activeSceneName() << "\n";
-      return true;
-    }
-    if (what == "pref") {
-      if (!need(4, "print pref KEY int|float|string")) return false;
-      auto& p = world_.prefs();
-      const std::string& type = w[3];
-      if (type != "int" && type != "float" && type != "string") {
-        error = "print pref needs int, float or string";
-        return false;
-      }
-      out_ << "pref " << w[2] << " = ";
-      if (!p.hasKey(w[2]))
-        out_ << "<absent>\n";
-      else if (type == "int")
-        out_ << p.getInt(w[2]) << "\n";
-      else if (type == "float")
-        out_ << engine::floatText(p.getFloat(w[2])) << "\n";
-      else
-        out_ << p.getString(w[2]) << "\n";
-      return true;
-    }
-    if (what == "tagged") {
-      // How many active objects carry the tag, and the height of the lowest, which tells a car that fell.
-      if (!need(3, "print tagged TAG")) return false;
-      auto tagged = world_.findAllWithTag(w[2]);
-      out_ << "tagged " << w[2] << " = " << tagged.size();
-      if (!tagged.empty()) {
-        float lowest = tagged.front()->position().y;
-        for (auto* o : tagged) lowest = std::min(lowest, o->position().y);
-        out_ << " lowest " << engine::formatText("{0:F1}", {lowest});
-      }
-      out_ << "\n";
-      return true;
-    }
-    if (what == "material") {
-      // The body paint as a painter left it: the first material of the renderer at PATH.
-      if (!need(3, "print material PATH")) return false;
-      auto* at = object(w[2]);
-      auto* r = at ? at->component<engine::MeshRenderer>() : nullptr;
-      auto m = r ? r->material(0) : nullptr;
-      if (!m) {
-        error = "no renderer with a material at '" + w[2] + "'";
-        return false;
-      }
-      const std::string& gloss = m->shader() ? m->shader()->smoothnessProperty : std::string("_Smoothness");
-      out_ << "material " << w[2] << " = " << m->name() << " " << game::rgbaText(m->mainColor()) << " smoothness "
-           << engine::formatText("{0:F3}", {m->getFloat(gloss)}) << " metallic "
-           << engine::formatText("{0:F3}", {m->getFloat("_Metallic")}) << "\n";
-      return true;
-    }
-    if (!need(3, "print label|active|position PATH")) return false;
-    auto* o = object(w[2]);
-    if (!o) return false;
-    if (what == "label") {
-      auto l = widget.operator()<engine::Label>(w[2], "a label");
-      if (!l) return false;
-      out_ << "label " << w[2] << " = " << l->text << "\n";
-      return true;
-    }
-    if (what == "active") {
-      out_ << "active " << w[2] << " = " << (o->activeInHierarchy() ? "true" : "false") << "\n";
-      return true;
-    }
-    if (what == "position") {
-      // Whole decimetres, so that a script's output does not hang on the last digits of a simulation.
-      engine::Vec3 p = o->position();
-      auto dm = [](float v) { return engine::formatText("{0:F1}", {v}); };
-      out_ << "position " << w[2] << " = " << dm(p.x) << " " << dm(p.y) << " " << dm(p.z) << "\n";
-      return true;
-    }
-    error = "print what: '" + what + "'";
+  return true;
+}
+
+bool clickCommand(Call& c) {
+  if (!c.need(2, "click PATH")) return false;
+  auto b = c.widget<engine::Button>(c.w[1], "a button");
+  if (!b) return false;
+  // In a window the click goes through the pointer, as the player's would.
+  if (c.hooks().click) return c.hooks().click(*b, c.frameStep(), c.error);
+  return c.playerAction([b] {
+    if (b) b->click();
+  });
+}
+
+bool typeCommand(Call& c) {
+  auto tw = words(c.line, 3);
+  if (tw.size() < 2) return c.need(3, "type PATH TEXT");
+  auto f = c.widget<engine::InputField>(tw[1], "an input field");
+  std::string text = tw.size() > 2 ? tw[2] : "";
+  return f && c.playerAction([f, text] {
+           if (f) f->type(text);
+         });
+}
+
+bool sliderCommand(Call& c) {
+  float v;
+  if (!c.need(3, "slider PATH VALUE") || !c.number(c.w[2], v)) return false;
+  auto s = c.widget<engine::Slider>(c.w[1], "a slider");
+  return s && c.playerAction([s, v] {
+           if (s && s->interactable) s->setValue(v);
+         });
+}
+
+bool toggleCommand(Call& c) {
+  bool on = false;
+  if (!c.need(3, "toggle PATH on|off") || !c.onOff(c.w[2], on)) return false;
+  auto t = c.widget<engine::Toggle>(c.w[1], "a toggle");
+  return t && c.playerAction([t, on] {
+           if (t && t->interactable) t->setIsOn(on);
+         });
+}
+
+bool switchCommand(Call& c) {
+  bool on = false;
+  if (!c.need(3, "switch PATH on|off") || !c.onOff(c.w[2], on)) return false;
+  auto* o = c.object(c.w[1]);
+  if (!o) return false;
+  o->setActive(on);
+  c.step();
+  return true;
+}
+
+bool statsCommand(Call& c) {
+  int n = 0;
+  if (!c.need(2, "stats N") || !c.frameCount(c.w[1], 1, n)) return false;
+  if (!c.hooks().measure) {
+    c.error = "stats needs a window to measure frames in";
     return false;
   }
-  if (cmd == "quit") {
-    world_.requestQuit();
-    return true;
+  c.out() << "stats = " << c.hooks().measure(n, c.frameStep()) << "\n";
+  return true;
+}
+
+// press, release and tap.
+bool keyCommand(Call& c) {
+  if (!c.need(2, "press KEY")) return false;
+  auto key = engine::keyFromName(c.w[1]);
+  if (!key) {
+    c.error = "unknown key '" + c.w[1] + "'";
+    return false;
   }
+  const std::string& cmd = c.w[0];
+  engine::Input& input = c.world().input();
+  if (cmd == "release") {
+    input.releaseKey(*key);
+  } else {
+    input.pressKey(*key);
+  }
+  if (cmd == "tap") {
+    c.step();
+    input.releaseKey(*key);
+    c.step();
+  }
+  return true;
+}
+
+bool waitLine(Call& c) {
+  // The rest of the line, spaces and all, is the text of the log line.
+  const std::string text = c.line.substr(c.line.find("line") + 5);
+  engine::World& world = c.world();
+  auto logged = [&world, text] {
+    for (const auto& l : world.log().lines())
+      if (l.text == text) return true;
+    return false;
+  };
+  if (!c.stepUntil(logged, 30)) {
+    c.error = "gave up waiting for the line '" + text + "'";
+    return false;
+  }
+  return true;
+}
+
+bool waitCommand(Call& c) {
+  if (c.w.size() > 2 && c.w[1] == "line") return waitLine(c);
+  if (!c.need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT")) return false;
+  float limit = 30;
+  if (c.w.size() > 3 && !c.number(c.w[3], limit)) return false;
+  engine::World& world = c.world();
+  const std::string& what = c.w[1];
+  const std::string target = c.w[2];
+  std::function<bool()> done;
+  if (what == "scene") {
+    done = [&world, target] { return world.activeSceneName() == target; };
+  } else if (what == "active") {
+    done = [&world, target] {
+      auto* o = world.findByPath(target);
+      return o && o->activeInHierarchy();
+    };
+  } else if (what == "interactable") {
+    done = [&world, target] {
+      auto* o = world.findByPath(target);
+      auto* b = o ? o->component<engine::Button>() : nullptr;
+      return b && b->interactable;
+    };
+  } else {
+    c.error = "wait what: '" + what + "'";
+    return false;
+  }
+  if (!c.stepUntil(done, limit)) {
+    c.error = "gave up waiting for " + what + " " + target;
+    return false;
+  }
+  return true;
+}
+
+bool printScene(Call& c) {
+  c.out() << "scene = " << c.world().activeSceneName() << "\n";
+  return true;
+}
+
+bool printPref(Call& c) {
+  if (!c.need(4, "print pref KEY int|float|string")) return false;
+  auto& p = c.world().prefs();
+  const std::string& key = c.w[2];
+  const std::string& type = c.w[3];
+  if (type != "int" && type != "float" && type != "string") {
+    c.error = "print pref needs int, float or string";
+    return false;
+  }
+  std::ostream& out = c.out();
+  out << "pref " << key << " = ";
+  if (!p.hasKey(key))
+    out << "<absent>\n";
+  else if (type == "int")
+    out << p.getInt(key) << "\n";
+  else if (type == "float")
+    out << engine::floatText(p.getFloat(key)) << "\n";
+  else
+    out << p.getString(key) << "\n";
+  return true;
+}
+
+bool printTagged(Call& c) {
+  // How many active objects carry the tag, and the height of the lowest, which tells a car that fell.
+  if (!c.need(3, "print tagged TAG")) return false;
+  auto tagged = c.world().findAllWithTag(c.w[2]);
+  c.out() << "tagged " << c.w[2] << " = " << tagged.size();
+  if (!tagged.empty()) {
+    float lowest = tagged.front()->position().y;
+    for (auto* o : tagged) lowest = std::min(lowest, o->position().y);
+    c.out() << " lowest " << engine::formatText("{0:F1}", {lowest});
+  }
+  c.out() << "\n";
+  return true;
+}
+
+bool printLabel(Call& c, engine::SceneObject&) {
+  auto l = c.widget<engine::Label>(c.w[2], "a label");
+  if (!l) return false;
+  c.out() << "label " << c.w[2] << " = " << l->text << "\n";
+  return true;
+}
+
+bool printActive(Call& c, engine::SceneObject& o) {
+  c.out() << "active " << c.w[2] << " = " << (o.activeInHierarchy() ? "true" : "false") << "\n";
+  return true;
+}
+
+bool printPosition(Call& c, engine::SceneObject& o) {
+  // Whole decimetres, so that a script's output does not hang on the last digits of a simulation.
+  engine::Vec3 p = o.position();
+  auto dm = [](float v) { return engine::formatText("{0:F1}", {v}); };
+  c.out() << "position " << c.w[2] << " = " << dm(p.x) << " " << dm(p.y) << " " << dm(p.z) << "\n";
+  return true;
+}
+
+bool printMaterial(Call& c, engine::SceneObject& o) {
+  // The body paint as a painter left it: the first material of the renderer there.
+  auto* r = o.component<engine::MeshRenderer>();
+  auto m = r ? r->material(0) : nullptr;
+  if (!m) {
+    c.error = "no renderer with a material at '" + c.w[2] + "'";
+    return false;
+  }
+  const std::string& gloss = m->shader() ? m->shader()->smoothnessProperty : std::string("_Smoothness");
+  c.out() << "material " << c.w[2] << " = " << m->name() << " " << game::rgbaText(m->mainColor()) << " smoothness "
+          << engine::formatText("{0:F3}", {m->getFloat(gloss)}) << " metallic "
+          << engine::formatText("{0:F3}", {m->getFloat("_Metallic")}) << "\n";
+  return true;
+}
+
+const std::pair<std::string_view, bool (*)(Call&)> kPrints[] = {
+    {"scene", printScene},
+    {"pref", printPref},
+    {"tagged", printTagged},
+};
+// The prints of one object, found at the path in the line's third word.
+const std::pair<std::string_view, bool (*)(Call&, engine::SceneObject&)> kObjectPrints[] = {
+    {"label", printLabel},
+    {"active", printActive},
+    {"position", printPosition},
+    {"material", printMaterial},
+};
+
+bool printCommand(Call& c) {
+  if (!c.need(2, "print pref|label|active|scene|material|field ...")) return false;
+  const std::string& what = c.w[1];
+  for (auto& [name, print] : kPrints)
+    if (what == name) return print(c);
+  if (!c.need(3, "print label|active|position|material PATH")) return false;
+  auto* o = c.object(c.w[2]);
+  if (!o) return false;
+  for (auto& [name, print] : kObjectPrints)
+    if (what == name) return print(c, *o);
+  c.error = "print what: '" + what + "'";
+  return false;
+}
+
+bool quitCommand(Call& c) {
+  c.world().requestQuit();
+  return true;
+}
+
+const std::pair<std::string_view, bool (*)(Call&)> kCommands[] = {
+    {"frames", framesCommand},   {"seconds", secondsCommand}, {"click", clickCommand},
+    {"type", typeCommand},       {"slider", sliderCommand},   {"toggle", toggleCommand},
+    {"switch", switchCommand},   {"stats", statsCommand},     {"press", keyCommand},
+    {"release", keyCommand},     {"tap", keyCommand},         {"wait", waitCommand},
+    {"print", printCommand},     {"quit", quitCommand},
+};
+
+}  // namespace
+
+bool ScriptRunner::runLine(const std::string& line, std::string& error) {
+  Call call{*this, line, words(line, 8), error};
+  const std::string& cmd = call.w[0];
+  for (auto& [name, run] : kCommands)
+    if (cmd == name) return run(call);
   error = "unknown command '" + cmd + "'";
   return false;
 }

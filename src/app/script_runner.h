@@ -50,6 +50,9 @@ class ScriptRunner {
   bool runFile(const std::string& path, std::string& error);
   bool runText(const std::string& text, const std::string& name, std::string& error);
 
+  // One line being run, as its command sees it; the commands live beside the runner's definition.
+  struct Call;
+
  private:
   bool runLine(const std::string& line, std::string& error);
   bool stepUntil(const std::function<bool()>& done, float seconds);

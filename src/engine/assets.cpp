@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/mesh.h"
+#include "engine/template.h"
 
 namespace engine {
 

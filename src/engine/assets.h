@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/asset_source.h"
 #include "engine/math.h"
@@ -20,6 +20,7 @@ namespace engine {
 
 class Log;
 struct Mesh;
+struct Template;
 
 // A named shading model the front end knows how to draw.
 struct Shader {
@@ -66,13 +67,6 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
-};
-
-// One object tree in the scene-file format, copied by the world on request.
-struct Template {
-  std::string name;
-  std::string file;
-  nlohmann::json root;
 };
 
 struct Sprite {

@@ -7,6 +7,7 @@
 #include "engine/old_car_controller.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/screen_effects.h"
 #include "engine/traffic_car.h"

@@ -4,10 +4,13 @@
 // the order they were added, and can be removed.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/method_info.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 
@@ -78,48 +81,6 @@ class Event {
   std::vector<EventBinding> bindings_;
   std::vector<std::pair<ListenerId, Listener>> listeners_;
   ListenerId lastId_ = 0;
-};
-
-namespace detail {
-// Reads one binding: {"target": path, "component": class, "method": name, "arg": value}. `valueKind` is the
-// kind of the event's own value (None for events without one).
-EventBinding loadBinding(const nlohmann::json& j, LoadContext& ctx, ArgKind valueKind);
-void remapBinding(EventBinding& b, const Remap& m);
-
-template <class... A>
-constexpr ArgKind eventValueKind() {
-  if constexpr (sizeof...(A) == 0) {
-    return ArgKind::None;
-  } else {
-    using V = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-    if constexpr (std::is_same_v<V, float>)
-      return ArgKind::Float;
-    else if constexpr (std::is_same_v<V, bool>)
-      return ArgKind::Bool;
-    else if constexpr (std::is_same_v<V, int>)
-      return ArgKind::Int;
-    else
-      return ArgKind::String;
-  }
-}
-}  // namespace detail
-
-template <class... A>
-struct FieldTraits<Event<A...>> {
-  static void load(Event<A...>& e, const nlohmann::json& j, LoadContext& ctx) {
-    if (!j.is_array()) detail::expected("a list of bindings", j);
-    e.bindings().clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-      try {
-        e.bindings().push_back(detail::loadBinding(j[i], ctx, detail::eventValueKind<A...>()));
-      } catch (const LoadError& err) {
-        throw LoadError("[" + std::to_string(i) + "]: " + err.what());
-      }
-    }
-  }
-  static void remap(Event<A...>& e, const Remap& m) {
-    for (auto& b : e.bindings()) detail::remapBinding(b, m);
-  }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

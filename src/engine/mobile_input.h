@@ -2,7 +2,8 @@
 // Which on-screen or sensor source drives the car on a touch device. On the desktop the keys and the pad
 // drive whatever is set, and a tilt source reads the keys since there is no tilt sensor; on-screen controls
 // feed the "Steering", "Throttle" and "Brake" axes the vehicle reads.
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/nav_agent.h"
 
 #include "engine/navigation.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -3,7 +3,8 @@
 // world's navigation mesh and keeps the path for whoever draws or follows it. It never moves or turns its
 // object; the two update flags are kept for the scenes that set them.
 #include "engine/nav_mesh.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 
 #include "engine/auto_driver.h"
 #include "engine/navigation.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

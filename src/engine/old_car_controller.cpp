@@ -1,6 +1,7 @@
 #include "engine/old_car_controller.h"
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 
 namespace engine {

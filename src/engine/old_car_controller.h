@@ -2,7 +2,8 @@
 // The older car package's view of a vehicle: a thin adapter over the VehicleController on the same object,
 // reading speed as the length of the body's velocity in km/h and gears counted from 0 for first. Its
 // dashboard display names the car it shows; the hood camera point marks where a first-person camera sits.
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflection.h"
 #include "engine/scene_object.h"
 
 namespace engine {

@@ -4,7 +4,8 @@
 // object's x and y axes and reaches `size.z` along its forward axis, the way the particles travel.
 #include <cstdint>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

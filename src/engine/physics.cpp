@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 

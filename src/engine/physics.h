@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

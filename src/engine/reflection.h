@@ -7,17 +7,19 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/math.h"
+#include "engine/method_info.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 
@@ -43,16 +45,6 @@ struct LoadContext {
 struct Remap {
   std::function<SceneObject*(SceneObject*)> object;
   std::function<Component*(Component*)> component;
-};
-
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
-enum class ArgKind { None, Int, Float, Bool, String, Object };
-const char* argKindName(ArgKind k);
-
-struct MethodInfo {
-  std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const MethodArg&)> call;
 };
 
 struct FieldInfo {
@@ -478,5 +470,48 @@ ClassBuilder<C>& ClassBuilder<C>::inherits() {
   if (info_.startOrder == 0) info_.startOrder = base->startOrder;
   return *this;
 }
+
+// Events are written in scene files as lists of bindings.
+namespace detail {
+// Reads one binding: {"target": path, "component": class, "method": name, "arg": value}. `valueKind` is the
+// kind of the event's own value (None for events without one).
+EventBinding loadBinding(const nlohmann::json& j, LoadContext& ctx, ArgKind valueKind);
+void remapBinding(EventBinding& b, const Remap& m);
+
+template <class... A>
+constexpr ArgKind eventValueKind() {
+  if constexpr (sizeof...(A) == 0) {
+    return ArgKind::None;
+  } else {
+    using V = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+    if constexpr (std::is_same_v<V, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<V, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>)
+      return ArgKind::Int;
+    else
+      return ArgKind::String;
+  }
+}
+}  // namespace detail
+
+template <class... A>
+struct FieldTraits<Event<A...>> {
+  static void load(Event<A...>& e, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) detail::expected("a list of bindings", j);
+    e.bindings().clear();
+    for (size_t i = 0; i < j.size(); ++i) {
+      try {
+        e.bindings().push_back(detail::loadBinding(j[i], ctx, detail::eventValueKind<A...>()));
+      } catch (const LoadError& err) {
+        throw LoadError("[" + std::to_string(i) + "]: " + err.what());
+      }
+    }
+  }
+  static void remap(Event<A...>& e, const Remap& m) {
+    for (auto& b : e.bindings()) detail::remapBinding(b, m);
+  }
+};
 
 }  // namespace engine

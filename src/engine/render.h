@@ -10,7 +10,8 @@
 
 #include "engine/assets.h"
 #include "engine/behaviour.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async_operation.h"
 #include "engine/scene_object.h"
 
 namespace engine {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -90,8 +92,12 @@ class SceneObject : public Tracked {
   T* componentInParent() const;
   // Adds a registered component class at run time.
   template <class T>
-  T* addComponent();
+  T* addComponent() {
+    return static_cast<T*>(addComponent(std::type_index(typeid(T))));
+  }
   Component* addComponent(const ClassInfo& info);
+  // Throws std::logic_error when the class is not registered.
+  Component* addComponent(std::type_index type);
 
  private:
   friend class World;

@@ -3,7 +3,7 @@
 // behind an open panel, and a bloom that lets bright parts of the world glow. Headless they are only state;
 // the front end draws them while one is enabled on an active object.
 #include "engine/behaviour.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/auto_driver.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,7 +6,8 @@
 // player's input. Content convention: the car's root is tagged "AIvehicle" and its colliders "Bot".
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,7 +6,8 @@
 
 #include "engine/assets.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/vehicle_changer.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -4,7 +4,8 @@
 // absent.
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_controller.h"
 
 namespace engine {

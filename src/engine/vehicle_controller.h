@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/physics.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 
 namespace engine {
 

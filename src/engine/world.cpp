@@ -7,6 +7,7 @@
 #include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/routine_scheduler.h"
 
@@ -159,6 +160,12 @@ Component* SceneObject::addComponent(const ClassInfo& info) {
   Component* raw = c.get();
   world_->attachComponent(*this, std::move(c), info);
   return raw;
+}
+
+Component* SceneObject::addComponent(std::type_index type) {
+  const ClassInfo* info = world_->classes().find(type);
+  if (!info) throw std::logic_error("component class is not registered");
+  return addComponent(*info);
 }
 
 void World::prepareComponent(Component& c, SceneObject& o, const ClassInfo& info) {

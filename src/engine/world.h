@@ -23,7 +23,7 @@
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/random.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
@@ -273,13 +273,6 @@ void World::guarded(const Component* c, const char* what, F&& fn) {
   } catch (...) {
     reportFault(c, what, "unknown fault");
   }
-}
-
-template <class T>
-T* SceneObject::addComponent() {
-  const ClassInfo* info = world_->classes().find<T>();
-  if (!info) throw std::logic_error("component class is not registered");
-  return static_cast<T*>(addComponent(*info));
 }
 
 template <class T>

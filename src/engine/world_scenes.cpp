@@ -5,6 +5,8 @@
 
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/template.h"
 #include "engine/world.h"
 
 namespace engine {

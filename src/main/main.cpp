@@ -1,4 +1,3 @@
-#include <chrono>
 #include <iostream>
 
 #include "app/application.h"
@@ -6,76 +5,7 @@
 #include "app/options.h"
 #include "app/quit_signals.h"
 #ifdef CITYDRIVE_HAS_DESKTOP
-#include "desktop/frame_stats.h"
-#include "desktop/window_runner.h"
-#include "services/ads/simulated_ad_network.h"
-
-namespace {
-
-// The window draws what the simulated ad network shows and closes its full-screen advert.
-desktop::AdOverlaySource adOverlay(services::SimulatedAdNetwork* network) {
-  if (!network) return {};
-  return {[network] {
-            desktop::AdOverlay o;
-            for (const auto& b : network->shownBanners()) {
-              if (!b.visible) continue;
-              o.banners.push_back(
-                  {b.edge == services::ScreenEdge::Top, b.size.width(), b.size.height(), b.creative});
-            }
-            if (auto shown = network->currentFullScreen()) {
-              o.fullScreen = true;
-              o.fullScreenText = shown->kind == services::FullScreenKind::Rewarded
-                                     ? "Watch to earn a reward"
-                                     : "A word from our sponsor";
-              o.secondsLeft = shown->secondsLeft;
-            }
-            return o;
-          },
-          [network] { network->closeFullScreen(); }};
-}
-
-int playInWindow(app::Application& application) {
-  const app::Options& options = application.options();
-  desktop::WindowOptions w;
-  w.screenshot = options.screenshot;
-  w.frames = options.frames;
-  w.frameStats = options.frameStats;
-  w.stopRequested = [] { return app::QuitSignals::received() != 0; };
-  if (application.startedEmptyAfterDamage())
-    w.notice = "Your saved progress was damaged and could not be read, so the game starts afresh.";
-  if (!options.script.empty()) {
-    w.driver = [&application](desktop::WindowControl& window) {
-      engine::World& world = application.world();
-      app::ScriptHooks hooks;
-      hooks.frame = [&window, &world](float delta) {
-        window.frame(delta);
-        if (app::QuitSignals::received()) world.requestQuit();
-      };
-      hooks.click = [&window](const engine::Button& b, float delta, std::string& why) {
-        return window.click(b, delta, why);
-      };
-      hooks.measure = [&window](int frames, float delta) {
-        desktop::FrameStats stats;
-        for (int i = 0; i < frames; ++i) {
-          auto start = std::chrono::steady_clock::now();
-          window.frame(delta);
-          std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-          stats.add(took.count());
-        }
-        return stats.summary();
-      };
-      return app::runScript(application, hooks);
-    };
-  }
-  services::SimulatedAdNetwork* network = application.adNetwork();
-  w.ads = adOverlay(network);
-  if (network) network->setFrontEndAttached(true);
-  int code = desktop::runWindow(application.world(), w);
-  if (network) network->setFrontEndAttached(false);
-  return code;
-}
-
-}  // namespace
+#include "app/window/window_play.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -95,7 +25,7 @@ int main(int argc, char** argv) {
   bool window = false;
 #ifdef CITYDRIVE_HAS_DESKTOP
   if (!options->headless) {
-    window = desktop::displayAvailable();
+    window = app::displayAvailable();
     if (!window && options->window) {
       std::cerr << "citydrive: --window needs a display, and none was found\n";
       return 1;
@@ -126,7 +56,7 @@ int main(int argc, char** argv) {
   int code = 0;
 #ifdef CITYDRIVE_HAS_DESKTOP
   if (window)
-    code = playInWindow(*application);
+    code = app::playInWindow(*application);
   else
 #endif
     code = app::runHeadless(*application);

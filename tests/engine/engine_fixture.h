@@ -6,6 +6,7 @@
 
 #include "engine/engine_classes.h"
 #include "engine/event.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace enginetest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace {

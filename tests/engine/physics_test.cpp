@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/reflection.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/vehicle_controller.h"
 #include "game/driving/sprite_billboard.h"

@@ -6,6 +6,7 @@
 
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/game_classes.h"
 

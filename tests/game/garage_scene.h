@@ -105,7 +105,7 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
   json objects = {{{"name", "Showroom"}, {"children", showroom}}, garage, canvas};
   if (o.account) {
     json manager = {{"type", "CloudAuthManager"},
-                    {"Carselector", "Garage"},
+                    {"Carselector", json::array({json{{"target", "Garage"}, {"component", "CarSelector"}, {"method", "Load"}}})},
                     {"emailInputField", "Canvas/Login/Email"},
                     {"passwordInputField", "Canvas/Login/Password"},
                     {"feedbackText", "Canvas/Feedback"},

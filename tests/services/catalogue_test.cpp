@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "services/bundles/bundle_writer.h"
 #include "services/catalogue/catalogue_document.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/catalogue_build.h"
-#include "app/content_build.h"
+#include "content/catalogue_build.h"
+#include "content/content_build.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string contentProblem(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::ContentBuild build;
+  content::ContentBuild build;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     std::optional<std::string> value;
@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> errors;
-  if (!app::buildContent(build, errors)) {
+  if (!content::buildContent(build, errors)) {
     for (auto& e : errors) std::cerr << "citydrive-content: " << e << "\n";
     std::cerr << "citydrive-content: the content was refused; no bundle was written\n";
     return 1;
   }
-  if (!app::writeCatalogue(build.outDir, errors)) {
+  if (!content::writeCatalogue(build.outDir, errors)) {
     for (auto& e : errors) std::cerr << "citydrive-content: " << e << "\n";
     std::cerr << "citydrive-content: the remote content catalogue could not be written\n";
     return 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Starts the advertising service when its component starts. Adverts may be loaded before the start-up has
 // finished; its outcome is not used.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

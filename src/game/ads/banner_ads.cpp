@@ -1,5 +1,6 @@
 #include "game/ads/banner_ads.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "services/ads/ad_service.h"
 
@@ -27,6 +28,14 @@ void BannerAdvert::DestroyAd() {
   log().info("Destroying banner view.");
   _bannerView->destroy();
   _bannerView.reset();
+}
+
+void BannerAds::reflect(engine::ClassBuilder<BannerAds>& c) {
+  reflectShared(c);
+}
+
+void BannerAdsBottom::reflect(engine::ClassBuilder<BannerAdsBottom>& c) {
+  reflectShared(c);
 }
 
 }  // namespace game

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "services/ads/ad_types.h"
 #include "services/ads/banner_view.h"
 
@@ -43,13 +44,13 @@ class BannerAdvert : public engine::Behaviour {
 class BannerAds : public BannerAdvert {
  public:
   BannerAds() : BannerAdvert(services::ScreenEdge::Top) {}
-  static void reflect(engine::ClassBuilder<BannerAds>& c) { reflectShared(c); }
+  static void reflect(engine::ClassBuilder<BannerAds>& c);
 };
 
 class BannerAdsBottom : public BannerAdvert {
  public:
   BannerAdsBottom() : BannerAdvert(services::ScreenEdge::Bottom) {}
-  static void reflect(engine::ClassBuilder<BannerAdsBottom>& c) { reflectShared(c); }
+  static void reflect(engine::ClassBuilder<BannerAdsBottom>& c);
 };
 
 }  // namespace game

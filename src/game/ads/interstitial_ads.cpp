@@ -1,5 +1,6 @@
 #include "game/ads/interstitial_ads.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "services/ads/ad_service.h"
 

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/ads/full_screen_slot.h"
 #include "services/ads/full_screen_ad.h"
 

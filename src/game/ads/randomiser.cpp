@@ -1,5 +1,6 @@
 #include "game/ads/randomiser.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

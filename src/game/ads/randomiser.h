@@ -2,7 +2,8 @@
 // An interstitial trigger with a one-in-five chance: each TryAction (from a button or an animation of the
 // scene) either loads and shows an interstitial or does nothing. The show comes right after the load, so it
 // finds the advert not ready and the new one waits for the next show.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/ads/interstitial_ads.h"
 
 namespace game {

@@ -2,7 +2,8 @@
 // An interstitial trigger on a repeating game-time timer: every intervalInSeconds it shows the interstitial
 // that the previous tick (or the menu's preload) loaded, then loads the next one. The timer ends with the
 // object.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/ads/interstitial_ads.h"
 
 namespace game {

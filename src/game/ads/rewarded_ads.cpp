@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/progress/balance.h"
+#include "game/progress/cloud_auth_manager.h"
 #include "services/ads/ad_service.h"
 
 namespace game {

@@ -7,14 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/ads/full_screen_slot.h"
-#include "game/progress/cloud_auth_manager.h"
 #include "services/ads/full_screen_ad.h"
 
 namespace game {
+
+class CloudAuthManager;
 
 class RewardedAds : public engine::Behaviour {
  public:

@@ -6,35 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/content/bundle_sequence.h"
 
 namespace game {
 
-class BundleDownloadScreen : public engine::Behaviour {
+class BundleDownloadScreen : public engine::Behaviour, public BundleSetFields, public LoadingDisplay {
  public:
-  std::string builtInDataURL;
-  std::string sceneBundleURL;
-  std::string shadersBundleURL;
-  std::string vehiclesBundleURL;
-  std::vector<std::string> sceneNames;
-  std::vector<engine::Ref<engine::Button>> loadSceneButtons;
-  engine::Ref<engine::SceneObject> loadingScreen;
-  engine::Ref<engine::Slider> loadingBar;
-  engine::Ref<engine::Slider> downloadBar;
-  engine::Ref<engine::Label> loadingText;
-  engine::Ref<engine::Label> downloadPercentageText;
-
-  std::shared_ptr<services::BundleHandle> loadedBuiltInDataBundle;
-  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
-  std::shared_ptr<services::BundleHandle> loadedShadersBundle;
-  std::shared_ptr<services::BundleHandle> loadedVehiclesBundle;
-  std::string builtInDataPath;
-  std::string sceneBundlePath;
-  std::string shadersBundlePath;
-  std::string vehiclesBundlePath;
-
   BundleDownloadScreen(const BundleDownloadScreen&) = delete;
   BundleDownloadScreen& operator=(const BundleDownloadScreen&) = delete;
 
@@ -48,8 +28,8 @@ class BundleDownloadScreen : public engine::Behaviour {
   void OnLoadSceneButtonPressed(int sceneIndex) { sequence_.OnLoadSceneButtonPressed(sceneIndex); }
 
  protected:
-  // `own` holds the parts only this screen has (the counter, the banner) and how the sequence ends.
-  BundleDownloadScreen(std::vector<std::string> defaultSceneNames, BundleSequence::Parts own);
+  // `options` say what only this screen has (the counter, the banner) and how the sequence ends.
+  BundleDownloadScreen(std::vector<std::string> defaultSceneNames, BundleSequence::Options options);
 
   // The fields and methods every bundle download screen has, for the screens' reflect().
   template <class C>
@@ -70,8 +50,6 @@ class BundleDownloadScreen : public engine::Behaviour {
   }
 
  private:
-  BundleSequence::Parts withShared(BundleSequence::Parts own);
-
   BundleSequence sequence_;
 };
 

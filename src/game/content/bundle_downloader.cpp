@@ -1,6 +1,8 @@
 #include "game/content/bundle_downloader.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
+#include "game/ads/banner_ads.h"
 
 namespace game {
 

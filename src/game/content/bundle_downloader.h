@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
-#include "game/ads/banner_ads.h"
 #include "game/content/bundle_download_screen.h"
 
 namespace game {
+
+class BannerAds;
 
 class BundleDownloader : public BundleDownloadScreen {
  public:

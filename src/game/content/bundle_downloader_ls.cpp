@@ -1,15 +1,15 @@
 #include "game/content/bundle_downloader_ls.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
+#include "game/ads/banner_ads.h"
 
 namespace game {
 
 BundleDownloaderLS::BundleDownloaderLS()
     : BundleDownloadScreen(
           {"MainMenu", "MainMap"},
-          {.downloadProgressText = &downloadProgressText,
-           .bundlesDownloaded = &bundlesDownloaded,
-           .bundlesToDownload = &bundlesToDownload,
+          {.counter = this,
            .announceSceneLoading = true,
            .startBanner =
                [this] {

@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
-#include "game/ads/banner_ads.h"
 #include "game/content/bundle_download_screen.h"
 
 namespace game {
 
-class BundleDownloaderLS : public BundleDownloadScreen {
+class BannerAds;
+
+class BundleDownloaderLS : public BundleDownloadScreen, public DownloadCounter {
  public:
-  engine::Ref<engine::Label> downloadProgressText;
   engine::Ref<game::BannerAds> BannerAds;
-  int bundlesToDownload = 4;
-  int bundlesDownloaded = 0;
 
   BundleDownloaderLS();
 

@@ -1,6 +1,7 @@
 #include "game/content/bundle_downloader_ls1.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {
@@ -24,6 +25,10 @@ void BundleDownloaderLS1::backToMenu() {
   // This screen has no way back of its own; without this the player would wait on it for good.
   log().info("Opening the main menu instead.");
   world().loadScene("MainMenu");
+}
+
+void BundleDownloaderLS1::reflect(engine::ClassBuilder<BundleDownloaderLS1>& c) {
+  reflectShared(c);
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 #include "engine/ui.h"
 #include "game/content/bundle_download_screen.h"
 
@@ -16,7 +17,7 @@ class BundleDownloaderLS1 : public BundleDownloadScreen {
  public:
   BundleDownloaderLS1();
 
-  static void reflect(engine::ClassBuilder<BundleDownloaderLS1>& c) { reflectShared(c); }
+  static void reflect(engine::ClassBuilder<BundleDownloaderLS1>& c);
 
  private:
   void openChosenMap();

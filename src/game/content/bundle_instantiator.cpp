@@ -1,5 +1,6 @@
 #include "game/content/bundle_instantiator.h"
 
+#include "engine/reflection.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 

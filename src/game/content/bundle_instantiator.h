@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/math.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "services/bundles/bundle_registry.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/content/bundle_prefab_spawner.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "services/bundles/bundle.h"
 

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/math.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "services/bundles/bundle_registry.h"
 
 namespace game {

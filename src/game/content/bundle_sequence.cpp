@@ -15,11 +15,10 @@ namespace game {
 
 namespace {
 
-// A part the owner lacks is a wiring fault of that owner; the throw ends the step, and the world logs it.
-template <class T>
-T& part(T* p, const char* name) {
-  if (!p) throw std::logic_error(std::string("this loading screen has no ") + name);
-  return *p;
+// A display the owner lacks is a wiring fault of that owner; the throw ends the step, and the world logs it.
+LoadingDisplay& shown(LoadingDisplay* display) {
+  if (!display) throw std::logic_error("this loader has no loading screen");
+  return *display;
 }
 
 // Releases the request whichever way the routine leaves, also when its owner goes in the middle.
@@ -57,6 +56,27 @@ bool fitsSlot(engine::World& world, const services::BundleHandle& handle, std::s
 
 }  // namespace
 
+std::string& BundleSetFields::url(size_t i) {
+  static constexpr std::array<std::string BundleSetFields::*, 4> kUrls = {
+      &BundleSetFields::builtInDataURL, &BundleSetFields::sceneBundleURL, &BundleSetFields::shadersBundleURL,
+      &BundleSetFields::vehiclesBundleURL};
+  return this->*kUrls.at(i);
+}
+
+std::string& BundleSetFields::path(size_t i) {
+  static constexpr std::array<std::string BundleSetFields::*, 4> kPaths = {
+      &BundleSetFields::builtInDataPath, &BundleSetFields::sceneBundlePath, &BundleSetFields::shadersBundlePath,
+      &BundleSetFields::vehiclesBundlePath};
+  return this->*kPaths.at(i);
+}
+
+std::shared_ptr<services::BundleHandle>& BundleSetFields::handle(size_t i) {
+  static constexpr std::array<std::shared_ptr<services::BundleHandle> BundleSetFields::*, 4> kHandles = {
+      &BundleSetFields::loadedBuiltInDataBundle, &BundleSetFields::loadedSceneBundle,
+      &BundleSetFields::loadedShadersBundle, &BundleSetFields::loadedVehiclesBundle};
+  return this->*kHandles.at(i);
+}
+
 // The four answers, gathered on the main thread; the outcome is decided once the last one is in.
 struct BundleSequence::AddressRead {
   std::array<std::optional<services::Task<services::Snapshot>>, 4> answers;
@@ -66,22 +86,23 @@ struct BundleSequence::AddressRead {
 void BundleSequence::setPaths() {
   const std::string& dir = owner_.world().files().persistentDataPath();
   for (size_t i = 0; i < kBundleSet.size(); ++i)
-    part(parts_.paths[i], "bundle path") = engine::Files::join(dir, kBundleSet[i].fileName);
+    files_.path(i) = engine::Files::join(dir, kBundleSet[i].fileName);
 }
 
 void BundleSequence::start() {
   setPaths();
 
-  for (auto& button : part(parts_.loadSceneButtons, "scene buttons")) button->interactable = false;
+  LoadingDisplay& display = shown(display_);
+  for (auto& button : display.loadSceneButtons) button->interactable = false;
 
-  part(parts_.loadingScreen, "loading screen")->setActive(true);
-  part(parts_.downloadBar, "download bar")->object().setActive(true);
-  part(parts_.downloadPercentageText, "percentage label")->object().setActive(true);
-  if (parts_.downloadProgressText) (*parts_.downloadProgressText)->object().setActive(true);
-  part(parts_.loadingText, "loading label")->object().setActive(false);
-  part(parts_.loadingBar, "loading bar")->object().setActive(false);
+  display.loadingScreen->setActive(true);
+  display.downloadBar->object().setActive(true);
+  display.downloadPercentageText->object().setActive(true);
+  if (options_.counter) options_.counter->downloadProgressText->object().setActive(true);
+  display.loadingText->object().setActive(false);
+  display.loadingBar->object().setActive(false);
 
-  if (parts_.onlyMissing) {
+  if (options_.onlyMissing) {
     SetURLsFromCloud([this] { owner_.startRoutine(DownloadAndLoadBundles()); });
   } else {
     SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
@@ -121,14 +142,14 @@ void BundleSequence::finishAddressRead(const AddressRead& read, const std::funct
     // Without the addresses nothing can be checked or downloaded, but a player whose content is all on disk
     // can still play without the network.
     if (canStartOffline())
-      owner_.startRoutine(parts_.onlyMissing ? DownloadAndLoadBundles() : LoadBundlesFromDisk());
+      owner_.startRoutine(options_.onlyMissing ? DownloadAndLoadBundles() : LoadBundlesFromDisk());
     return;
   }
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     const services::Value& value = read.answers[i]->value().value();
     // None and maps have no text form; the address of the setting stands then.
     if (value.isNone() || value.type() == services::ValueType::Map) continue;
-    part(parts_.urls[i], "address") = value.toText();
+    files_.url(i) = value.toText();
   }
   log.info("URLs fetched successfully from the cloud.");
   if (onComplete) onComplete();
@@ -137,8 +158,8 @@ void BundleSequence::finishAddressRead(const AddressRead& read, const std::funct
 bool BundleSequence::canStartOffline() const {
   const engine::Prefs& prefs = owner_.world().prefs();
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
-    if (!parts_.paths[i] || !engine::Files::exists(*parts_.paths[i])) return false;
-    if (!parts_.onlyMissing && prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
+    if (!engine::Files::exists(files_.path(i))) return false;
+    if (!options_.onlyMissing && prefs.getString(kBundleSet[i].storedAddressKey).empty()) return false;
   }
   return true;
 }
@@ -147,9 +168,9 @@ void BundleSequence::CheckAndUpdateBundles() {
   const engine::Prefs& prefs = owner_.world().prefs();
   bool anyStale = false;
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
-    const std::string& path = part(parts_.paths[i], "bundle path");
-    bool stale = !engine::Files::exists(path) ||
-                 prefs.getString(kBundleSet[i].storedAddressKey) != part(parts_.urls[i], "address");
+    const std::string& path = files_.path(i);
+    bool stale =
+        !engine::Files::exists(path) || prefs.getString(kBundleSet[i].storedAddressKey) != files_.url(i);
     if (!stale) continue;
     DeleteBundle(path);
     anyStale = true;
@@ -178,17 +199,17 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
   std::array<bool, 4> opened{};
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     const BundleSetEntry& bundle = kBundleSet[i];
-    const std::string path = part(parts_.paths[i], "bundle path");
+    const std::string path = files_.path(i);
     if (engine::Files::exists(path)) {
       log.info(bundle.existsLine);
     } else {
       log.info(bundle.missingLine);
-      co_await DownloadBundle(part(parts_.urls[i], "address"), path);
+      co_await DownloadBundle(files_.url(i), path);
     }
     co_await LoadBundleFromDisk(
         path,
         [this, i, &opened](BundleHandlePtr handle) {
-          part(parts_.handles[i], "bundle handle") = std::move(handle);
+          files_.handle(i) = std::move(handle);
           opened[i] = true;
         },
         bundle.kindWord);
@@ -196,21 +217,19 @@ engine::Routine BundleSequence::DownloadAndLoadBundles() {
     // at every start; without it the next start downloads the bundle again.
     if (!opened[i]) DeleteBundle(path);
 
-    if (parts_.downloadProgressText && opened[i]) {
-      int& downloaded = part(parts_.bundlesDownloaded, "bundle count");
-      ++downloaded;
-      (*parts_.downloadProgressText)
-          ->setText(engine::formatText("Downloaded {0}/{1}",
-                                       {downloaded, part(parts_.bundlesToDownload, "total")}));
+    if (DownloadCounter* counter = options_.counter; counter && opened[i]) {
+      ++counter->bundlesDownloaded;
+      counter->downloadProgressText->setText(
+          engine::formatText("Downloaded {0}/{1}", {counter->bundlesDownloaded, counter->bundlesToDownload}));
     }
   }
-  endWithBundlesOpen(opened, !parts_.onlyMissing);
+  endWithBundlesOpen(opened, !options_.onlyMissing);
 }
 
 engine::Routine BundleSequence::LoadBundlesFromDisk() {
   std::array<bool, 4> opened{};
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
-    const std::string path = part(parts_.paths[i], "bundle path");
+    const std::string path = files_.path(i);
     // A part of the set that this owner does not load is no failure of it.
     if (!engine::Files::exists(path)) {
       opened[i] = true;
@@ -219,7 +238,7 @@ engine::Routine BundleSequence::LoadBundlesFromDisk() {
     co_await LoadBundleFromDisk(
         path,
         [this, i, &opened](BundleHandlePtr handle) {
-          part(parts_.handles[i], "bundle handle") = std::move(handle);
+          files_.handle(i) = std::move(handle);
           opened[i] = true;
         },
         kBundleSet[i].kindWord);
@@ -235,23 +254,22 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
     missing += std::string(missing.empty() ? "" : ", ") + kBundleSet[i].kindWord;
   }
   // A loader without a display has nothing to show either way.
-  if (parts_.loadingScreen && missing.empty()) {
-    (*parts_.loadingScreen)->setActive(false);
-  } else if (parts_.loadingScreen && parts_.downloadPercentageText && *parts_.downloadPercentageText) {
+  if (display_ && missing.empty()) {
+    display_->loadingScreen->setActive(false);
+  } else if (display_ && display_->downloadPercentageText) {
     // Without this the player may be left on an empty screen, not knowing that waiting will not help.
-    (*parts_.downloadPercentageText)
-        ->setText("Some game content could not be downloaded (" + missing +
+    display_->downloadPercentageText->setText("Some game content could not be downloaded (" + missing +
                   "). Please check your connection; the game tries again the next time it starts.");
   }
-  if (parts_.startBanner) parts_.startBanner();
+  if (options_.startBanner) options_.startBanner();
   if (storeAddresses) {
     engine::Prefs& prefs = owner_.world().prefs();
     // Only a file that opened in this run is known to hold what its address names.
     for (size_t i = 0; i < kBundleSet.size(); ++i)
-      if (opened[i]) prefs.setString(kBundleSet[i].storedAddressKey, part(parts_.urls[i], "address"));
+      if (opened[i]) prefs.setString(kBundleSet[i].storedAddressKey, files_.url(i));
     prefs.flush();
   }
-  if (parts_.finish) parts_.finish();
+  if (options_.finish) options_.finish();
 }
 
 engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path) {
@@ -264,15 +282,15 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   ReleaseOnExit request{web->get(url)};
   request.request->send();
   // A loader without a display only waits for the request.
-  const bool display = parts_.downloadBar != nullptr;
-  const engine::Ref<engine::Slider> bar = display ? *parts_.downloadBar : engine::Ref<engine::Slider>();
+  const bool display = display_ != nullptr;
+  const engine::Ref<engine::Slider> bar = display ? display_->downloadBar : engine::Ref<engine::Slider>();
   const engine::Ref<engine::Label> percentage =
-      display ? part(parts_.downloadPercentageText, "percentage label") : engine::Ref<engine::Label>();
+      display ? display_->downloadPercentageText : engine::Ref<engine::Label>();
   while (!request.request->isDone()) {
     if (display) {
       float fraction = request.request->downloadProgress();
       bar->setValue(fraction);
-      percentage->setText(percentText(parts_.percentagePrefix, fraction));
+      percentage->setText(percentText(options_.percentagePrefix, fraction));
     }
     co_await engine::nextFrame();
   }
@@ -306,11 +324,11 @@ engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLo
 }
 
 void BundleSequence::OnLoadSceneButtonPressed(int sceneIndex) {
-  const BundleHandlePtr& scenes = part(parts_.handles[kSceneBundle], "scene bundle");
-  const auto& names = part(parts_.sceneNames, "scene names");
+  const BundleHandlePtr& scenes = files_.handle(kSceneBundle);
+  const auto& names = files_.sceneNames;
   if (!scenes || !scenes->isOpen() || sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= names.size()) {
     owner_.world().log().error("Scene bundle not loaded or invalid scene index. Cannot load scene.");
-    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    if (options_.sceneNotOpened) options_.sceneNotOpened();
     return;
   }
   owner_.startRoutine(LoadSceneFromBundle(names[static_cast<size_t>(sceneIndex)]));
@@ -320,7 +338,7 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   engine::World& world = owner_.world();
   const std::string ending = sceneName + "." + std::string(services::Bundle::sceneExtension());
   std::string found;
-  for (const std::string& path : part(parts_.handles[kSceneBundle], "scene bundle")->scenePaths()) {
+  for (const std::string& path : files_.handle(kSceneBundle)->scenePaths()) {
     if (path.ends_with(ending)) {
       found = path;
       break;
@@ -328,24 +346,24 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   }
   if (found.empty()) {
     world.log().error("Scene not found in scene bundle: " + sceneName);
-    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    if (options_.sceneNotOpened) options_.sceneNotOpened();
     co_return;
   }
 
   // A loader without a display only waits for the scene.
-  const bool display = parts_.loadingScreen != nullptr;
+  const bool display = display_ != nullptr;
   engine::Ref<engine::SceneObject> screen;
   engine::Ref<engine::Slider> bar;
   engine::Ref<engine::Label> text;
   if (display) {
-    screen = *parts_.loadingScreen;
-    bar = part(parts_.loadingBar, "loading bar");
-    text = part(parts_.loadingText, "loading label");
+    screen = display_->loadingScreen;
+    bar = display_->loadingBar;
+    text = display_->loadingText;
     screen->setActive(true);
-    if (parts_.announceSceneLoading) {
+    if (options_.announceSceneLoading) {
       text->setText("Loading...");
-      part(parts_.downloadBar, "download bar")->object().setActive(false);
-      part(parts_.downloadPercentageText, "percentage label")->object().setActive(false);
+      display_->downloadBar->object().setActive(false);
+      display_->downloadPercentageText->object().setActive(false);
       text->object().setActive(true);
     }
     bar->object().setActive(true);
@@ -353,7 +371,7 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
 
   auto loading = world.loadSceneAsyncByPath(found, engine::LoadMode::Replace);
   if (!loading) {
-    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    if (options_.sceneNotOpened) options_.sceneNotOpened();
     co_return;
   }
   while (!loading->isDone()) {
@@ -366,7 +384,7 @@ engine::Routine BundleSequence::LoadSceneFromBundle(std::string sceneName) {
   }
   // A scene file that does not load is done at once, with the world's error line; it is no success.
   if (!loading->ok()) {
-    if (parts_.sceneNotOpened) parts_.sceneNotOpened();
+    if (options_.sceneNotOpened) options_.sceneNotOpened();
     co_return;
   }
   if (display) screen->setActive(false);

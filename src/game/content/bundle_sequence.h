@@ -2,8 +2,8 @@
 // The bundle sequence that the start-up screen, the map loading screen and the reduced scene loader share:
 // read the four addresses from the database, find the stale files, download what is missing with a progress
 // display, open the files in the set's order, remember the addresses, and open scenes of the scene bundle.
-// A loading screen owns one, points it at its own fields and says how its sequence ends; the routines run as
-// the owner's.
+// A loading screen owns one, lends it its own fields and says how its sequence ends; the routines run as the
+// owner's.
 #include <array>
 #include <functional>
 #include <memory>
@@ -17,28 +17,55 @@
 
 namespace game {
 
+// The four bundles of the set as a loader holds them, under the names its scene file binds: the address each
+// comes from, its path in the data directory and its open handle; and the scenes the loader offers.
+struct BundleSetFields {
+  std::string builtInDataURL;
+  std::string sceneBundleURL;
+  std::string shadersBundleURL;
+  std::string vehiclesBundleURL;
+  std::string builtInDataPath;
+  std::string sceneBundlePath;
+  std::string shadersBundlePath;
+  std::string vehiclesBundlePath;
+  std::shared_ptr<services::BundleHandle> loadedBuiltInDataBundle;
+  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
+  std::shared_ptr<services::BundleHandle> loadedShadersBundle;
+  std::shared_ptr<services::BundleHandle> loadedVehiclesBundle;
+  std::vector<std::string> sceneNames;
+
+  // By bundle-set order.
+  std::string& url(size_t i);
+  std::string& path(size_t i);
+  std::shared_ptr<services::BundleHandle>& handle(size_t i);
+};
+
+// A loading screen's panel, bars, labels and scene buttons.
+struct LoadingDisplay {
+  std::vector<engine::Ref<engine::Button>> loadSceneButtons;
+  engine::Ref<engine::SceneObject> loadingScreen;
+  engine::Ref<engine::Slider> loadingBar;
+  engine::Ref<engine::Slider> downloadBar;
+  engine::Ref<engine::Label> loadingText;
+  engine::Ref<engine::Label> downloadPercentageText;
+};
+
+// The start-up screen's bundle counter.
+struct DownloadCounter {
+  engine::Ref<engine::Label> downloadProgressText;
+  int bundlesToDownload = 4;
+  int bundlesDownloaded = 0;
+};
+
 class BundleSequence {
  public:
   using BundleHandlePtr = std::shared_ptr<services::BundleHandle>;
   using OnLoad = std::function<void(BundleHandlePtr)>;
 
-  // The owner's fields, by bundle-set order where there are four. A part the owner lacks stays null; the
-  // steps that need it are then never run for that owner.
-  struct Parts {
-    std::array<std::string*, 4> urls{};
-    std::array<std::string*, 4> paths{};
-    std::array<BundleHandlePtr*, 4> handles{};
-    std::vector<std::string>* sceneNames = nullptr;
-    std::vector<engine::Ref<engine::Button>>* loadSceneButtons = nullptr;
-    engine::Ref<engine::SceneObject>* loadingScreen = nullptr;
-    engine::Ref<engine::Slider>* loadingBar = nullptr;
-    engine::Ref<engine::Slider>* downloadBar = nullptr;
-    engine::Ref<engine::Label>* loadingText = nullptr;
-    engine::Ref<engine::Label>* downloadPercentageText = nullptr;
-    // The bundle counter; the map loading screen has none.
-    engine::Ref<engine::Label>* downloadProgressText = nullptr;
-    int* bundlesDownloaded = nullptr;
-    const int* bundlesToDownload = nullptr;
+  // How an owner's sequence runs and ends.
+  struct Options {
+    // The counter, where the screen has one.
+    DownloadCounter* counter = nullptr;
     // Whether opening a scene shows "Loading..." in place of the download display; the reduced loader only
     // brings up the panel and the bar.
     bool announceSceneLoading = true;
@@ -55,7 +82,10 @@ class BundleSequence {
     std::function<void()> sceneNotOpened;
   };
 
-  BundleSequence(engine::Behaviour& owner, Parts parts) : owner_(owner), parts_(std::move(parts)) {}
+  // The owner holds the fields; a loader without a display passes none, and the steps that show progress then
+  // only wait.
+  BundleSequence(engine::Behaviour& owner, BundleSetFields& files, LoadingDisplay* display, Options options)
+      : owner_(owner), files_(files), display_(display), options_(std::move(options)) {}
   BundleSequence(const BundleSequence&) = delete;
   BundleSequence& operator=(const BundleSequence&) = delete;
 
@@ -89,7 +119,9 @@ class BundleSequence {
   void endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses);
 
   engine::Behaviour& owner_;
-  Parts parts_;
+  BundleSetFields& files_;
+  LoadingDisplay* display_;
+  Options options_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/content/catalogue_loader.h"
 
+#include "engine/reflection.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "services/catalogue/content_catalogue.h"

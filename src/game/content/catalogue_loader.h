@@ -5,7 +5,8 @@
 // check is reported and the cached content is used.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/content/content_host.h"
 

@@ -1,22 +1,15 @@
 #include "game/content/load_bundled_scene.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/content/bundle_set.h"
 
 namespace game {
 
 LoadBundledScene::LoadBundledScene()
-    : sequence_(*this, [this] {
-        BundleSequence::Parts parts;
-        parts.paths[kSceneBundle] = &sceneBundlePath;
-        parts.handles[kSceneBundle] = &loadedSceneBundle;
-        parts.sceneNames = &sceneNames;
-        parts.loadingScreen = &loadingScreen;
-        parts.loadingBar = &loadingBar;
-        parts.loadingText = &loadingText;
-        parts.announceSceneLoading = false;
-        return parts;
-      }()) {}
+    : sequence_(*this, *this, this, {.announceSceneLoading = false}) {
+  sceneNames = {"MainMenu"};
+}
 
 engine::Routine LoadBundledScene::DownloadAndLoadBundles() {
   const BundleSetEntry& scene = kBundleSet[kSceneBundle];

@@ -6,21 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/content/bundle_sequence.h"
 
 namespace game {
 
-class LoadBundledScene : public engine::Behaviour {
+// Of the shared fields it uses the scene bundle's, the scene names, and the panel, bar and label of the display.
+class LoadBundledScene : public engine::Behaviour, public BundleSetFields, public LoadingDisplay {
  public:
-  std::vector<std::string> sceneNames{"MainMenu"};
-  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
-  std::string sceneBundlePath;
-  engine::Ref<engine::SceneObject> loadingScreen;
-  engine::Ref<engine::Slider> loadingBar;
-  engine::Ref<engine::Label> loadingText;
-
   LoadBundledScene();
   LoadBundledScene(const LoadBundledScene&) = delete;
   LoadBundledScene& operator=(const LoadBundledScene&) = delete;

@@ -1,18 +1,14 @@
 #include "game/content/load_bundles.h"
 
+#include "engine/reflection.h"
+#include "game/content/bundle_set.h"
+
 namespace game {
 
 LoadBundles::LoadBundles()
-    : sequence_(*this, [this] {
-        BundleSequence::Parts parts;
-        parts.urls = {&builtInDataURL, &sceneBundleURL, &shadersBundleURL, &vehiclesBundleURL};
-        parts.paths = {&builtInDataPath, &sceneBundlePath, &shadersBundlePath, &vehiclesBundlePath};
-        parts.handles = {&loadedBuiltInDataBundle, &loadedSceneBundle, &loadedShadersBundle,
-                         &loadedVehiclesBundle};
-        parts.sceneNames = &sceneNames;
-        parts.onlyMissing = true;
-        return parts;
-      }()) {}
+    : sequence_(*this, *this, nullptr, {.onlyMissing = true}) {
+  sceneNames = {"MainMap"};
+}
 
 void LoadBundles::onStart() {
   sequence_.setPaths();
@@ -21,9 +17,8 @@ void LoadBundles::onStart() {
 
 void LoadBundles::onDestroyed() {
   // Objects already made from a bundle are the world's; closing only takes the bundle out of lookup.
-  for (auto* handle :
-       {&loadedBuiltInDataBundle, &loadedSceneBundle, &loadedShadersBundle, &loadedVehiclesBundle})
-    if (*handle) (*handle)->close(false);
+  for (size_t i = 0; i < kBundleSet.size(); ++i)
+    if (BundleSequence::BundleHandlePtr& bundle = handle(i)) bundle->close(false);
 }
 
 void LoadBundles::reflect(engine::ClassBuilder<LoadBundles>& c) {

@@ -6,27 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/content/bundle_sequence.h"
 
 namespace game {
 
-class LoadBundles : public engine::Behaviour {
+class LoadBundles : public engine::Behaviour, public BundleSetFields {
  public:
-  std::string builtInDataURL;
-  std::string sceneBundleURL;
-  std::string shadersBundleURL;
-  std::string vehiclesBundleURL;
-  std::vector<std::string> sceneNames{"MainMap"};
-  std::shared_ptr<services::BundleHandle> loadedBuiltInDataBundle;
-  std::shared_ptr<services::BundleHandle> loadedSceneBundle;
-  std::shared_ptr<services::BundleHandle> loadedShadersBundle;
-  std::shared_ptr<services::BundleHandle> loadedVehiclesBundle;
-  std::string builtInDataPath;
-  std::string sceneBundlePath;
-  std::string shadersBundlePath;
-  std::string vehiclesBundlePath;
-
   LoadBundles();
   LoadBundles(const LoadBundles&) = delete;
   LoadBundles& operator=(const LoadBundles&) = delete;

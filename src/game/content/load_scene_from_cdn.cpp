@@ -1,5 +1,6 @@
 #include "game/content/load_scene_from_cdn.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

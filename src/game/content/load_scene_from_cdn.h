@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/content/content_host.h"
 #include "services/catalogue/content_catalogue.h"

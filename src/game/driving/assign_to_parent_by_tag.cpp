@@ -1,6 +1,7 @@
 #include "game/driving/assign_to_parent_by_tag.h"
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/traffic_car.h"
 #include "engine/world.h"
 

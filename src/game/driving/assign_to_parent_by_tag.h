@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/assets.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/routine.h"
 
 namespace game {

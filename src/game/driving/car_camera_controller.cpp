@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_changer.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

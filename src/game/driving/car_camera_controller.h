@@ -3,7 +3,8 @@
 // world-axis offset that one finger orbits, or a first-person view that eases to the vehicle's hood camera
 // point. The field of view widens with speed. When the followed vehicle is switched off or goes (the next
 // parking level brings its own), the camera looks for the player's vehicle again.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/driving/car_spawner_old.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"

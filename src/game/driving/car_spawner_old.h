@@ -3,7 +3,8 @@
 // stored one; it also switches the police cars and, from buttons, the traffic.
 #include <array>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/driving/curved_slider.h"
 
+#include "engine/reflection.h"
 #include "game/object_switch.h"
 
 namespace game {

@@ -2,7 +2,8 @@
 // The dashboard's curved bar gauges and the speed-dependent tail, fed by the dashboard controller's digital
 // readings once per frame: the revolutions bar is full at 8600 rpm, the speed bar at 331 km/h, and the tail
 // shows its upper object above 100 km/h.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "engine/vehicle_changer.h"
 

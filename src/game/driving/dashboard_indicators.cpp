@@ -1,5 +1,7 @@
 #include "game/driving/dashboard_indicators.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void RPMindicator::onFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // On-screen indicators of the older package's dashboard display: a lamp that shows while the shown car's
 // engine turns at or above a threshold, and the bar of its remaining nitrous.
+#include "engine/behaviour.h"
 #include "engine/old_car_controller.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

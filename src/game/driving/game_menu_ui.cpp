@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_ads.h"
 #include "game/driving/vehicle_assigner.h"
 #include "game/object_switch.h"
 

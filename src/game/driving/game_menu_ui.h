@@ -6,12 +6,14 @@
 // before the first frame is drawn.
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/mobile_input.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_controller.h"
-#include "game/ads/interstitial_ads.h"
 
 namespace game {
+
+class InterstitialAds;
 
 class VehicleAssigner;
 

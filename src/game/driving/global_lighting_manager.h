@@ -2,7 +2,8 @@
 // The map's lighting object, kept for the rest of the run: the first one made survives scene loads and the
 // copies in later scenes remove themselves as they are made. The surviving one is found through the world,
 // so each world has its own.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

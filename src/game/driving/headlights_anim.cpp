@@ -1,5 +1,7 @@
 #include "game/driving/headlights_anim.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void HeadlightsAnim::onFrame() {

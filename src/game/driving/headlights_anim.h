@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the headlight model's animator in "OpenLights" while the vehicle's low beam is on and in
 // "CloseLights" otherwise; the state is asked for every frame.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 #include "engine/vehicle_controller.h"
 

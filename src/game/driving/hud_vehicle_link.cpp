@@ -1,5 +1,6 @@
 #include "game/driving/hud_vehicle_link.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/interior_displays.h"
 

@@ -3,8 +3,9 @@
 // after the scene has loaded: the cabin gear and speed texts and the older package's displays below this
 // object read the older-package view on that vehicle. It also switches the vehicle's low beam, from the
 // HUD's lights button or the L key.
+#include "engine/behaviour.h"
 #include "engine/old_car_controller.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/reflection.h"
 #include "engine/render.h"
 
 namespace game {

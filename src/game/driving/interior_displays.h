@@ -2,8 +2,9 @@
 // Cabin displays: the gear and the speed of an older-package car as text, and a light that shows while the
 // engine of a vehicle-controller car turns at or above a threshold. The window draws no text in the world, so
 // the cabin labels are labels of the driving canvas.
+#include "engine/behaviour.h"
 #include "engine/old_car_controller.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "engine/vehicle_controller.h"
 

@@ -1,6 +1,7 @@
 #include "game/driving/levels_activator.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/object_switch.h"
 

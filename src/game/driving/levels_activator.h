@@ -2,7 +2,8 @@
 // Switches the map's mission managers and the free-roam vehicle spawn by the stored play modes, once, when
 // the map starts; it runs before the spawners so that a switched-off spawn never places a vehicle. Any
 // non-zero mode value counts as on.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/driving/map_path_renderer.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

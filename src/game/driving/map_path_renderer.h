@@ -2,9 +2,10 @@
 // Draws the way from the truck to its destination: every frame a navigation agent plans the path and the
 // line follows its corners; near the destination the line is cleared. The agent only plans, it never moves
 // its object.
+#include "engine/behaviour.h"
 #include "engine/math.h"
 #include "engine/nav_agent.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {

@@ -4,7 +4,8 @@
 // on the countdown label, shows the failure panel when the time is up, and on Continue pays the reward and
 // moves to the next level; and the success step of a level's goal zone. The families differ in their keys,
 // rewards and the zone that holds a level's time limit (MissionProgress and the hooks below).
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/progress/mission_progress.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/parking_manager.h"
 #include "game/object_switch.h"

@@ -2,7 +2,8 @@
 // The bay of one parking level: a trigger volume that reports success while the player's vehicle stands in
 // it headed the way the bay is drawn, within a tolerance. Headings are compared around the circle, so a
 // vehicle at 359.8 degrees is 0.2 degrees off a bay drawn at 0.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

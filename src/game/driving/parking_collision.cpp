@@ -1,6 +1,7 @@
 #include "game/driving/parking_collision.h"
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/parking_manager.h"
 #include "game/object_switch.h"

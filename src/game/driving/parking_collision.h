@@ -2,7 +2,8 @@
 // The volumes of a parking level besides its bay: an obstacle (a volume or a solid piece) that shows the
 // failure panel when the player's vehicle touches it, and a hint volume that shows the go-forward hint when
 // the vehicle enters it.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/driving/parking_level_script.h"
 
+#include "engine/reflection.h"
+#include "engine/template.h"
 #include "engine/world.h"
 #include "game/driving/vehicle_assigner.h"
 #include "game/object_switch.h"

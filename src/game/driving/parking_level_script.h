@@ -1,7 +1,8 @@
 #pragma once
 // One parking level: the first time its level object is switched on, it places the level's own vehicle at
 // the level's spawn point and makes it the driven one, on the vehicle changer and on the dashboard.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/driving/parking_manager.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/park_trigger.h"
 

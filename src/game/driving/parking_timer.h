@@ -1,8 +1,9 @@
 #pragma once
 // A stand-alone countdown that a scene may carry: it shows the time left and tells its subscribers when the
 // time is up.
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

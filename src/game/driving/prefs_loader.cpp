@@ -1,6 +1,7 @@
 #include "game/driving/prefs_loader.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Switches a map's race, post-processing, police and reflection objects by their stored keys when the map
 // starts; its buttons leave for the menu, one of them paying the race reward first.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/object_switch.h"
 

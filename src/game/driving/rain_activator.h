@@ -3,8 +3,9 @@
 // stored), and a follower that keeps the rain object above the player's vehicle.
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/driving/remote_prefab_loader.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "services/bundles/bundle_registry.h"
 

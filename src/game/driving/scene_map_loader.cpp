@@ -1,6 +1,7 @@
 #include "game/driving/scene_map_loader.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

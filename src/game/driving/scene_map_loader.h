@@ -1,6 +1,7 @@
 #pragma once
 // In the scene opened before a map: opens the map the player chose in the menu ("MapSelected").
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,7 +1,8 @@
 #pragma once
 // For maps whose vehicle changer already lists every vehicle: makes the first switched-on one the driven one
 // and shows it on the dashboard.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

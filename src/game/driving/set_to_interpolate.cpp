@@ -1,5 +1,7 @@
 #include "game/driving/set_to_interpolate.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void SetToInterpolate::onStart() {

@@ -1,8 +1,9 @@
 #pragma once
 // Turns on the smoothing between physics steps of one rigid body some seconds after the map starts, once
 // the vehicle has settled where it was placed.
+#include "engine/behaviour.h"
 #include "engine/physics.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/driving/sky_box_changer.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

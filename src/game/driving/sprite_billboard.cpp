@@ -1,6 +1,14 @@
 #include "game/driving/sprite_billboard.h"
 
+#include "engine/reflection.h"
+
 namespace engine {
+// Written by name ("LookAtCamera", "CameraForward") or by number; another number is kept and turns nothing.
+template <>
+struct FieldTraits<game::SpriteBillboard::BillboardType> {
+  static void load(game::SpriteBillboard::BillboardType& v, const nlohmann::json& j, LoadContext& ctx);
+  static void remap(game::SpriteBillboard::BillboardType&, const Remap&) {}
+};
 
 void FieldTraits<game::SpriteBillboard::BillboardType>::load(game::SpriteBillboard::BillboardType& v,
                                                              const nlohmann::json& j, LoadContext& ctx) {

@@ -3,7 +3,8 @@
 // forward direction, while each locked axis keeps the angle the marker had when it was loaded.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {
@@ -24,12 +25,3 @@ class SpriteBillboard : public engine::Behaviour {
 };
 
 }  // namespace game
-
-namespace engine {
-// Written by name ("LookAtCamera", "CameraForward") or by number; another number is kept and turns nothing.
-template <>
-struct FieldTraits<game::SpriteBillboard::BillboardType> {
-  static void load(game::SpriteBillboard::BillboardType& v, const nlohmann::json& j, LoadContext& ctx);
-  static void remap(game::SpriteBillboard::BillboardType&, const Remap&) {}
-};
-}  // namespace engine

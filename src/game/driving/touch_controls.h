@@ -5,7 +5,8 @@
 // the vehicle reads; the settings panel shows the ones the chosen input source uses.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/driving/transport_level_script.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

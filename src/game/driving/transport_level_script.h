@@ -1,7 +1,8 @@
 #pragma once
 // One transport level: the first time its object is switched on, the level's truck (already in the scene)
 // becomes entry 0 of the vehicle changer and the vehicle the dashboard shows.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

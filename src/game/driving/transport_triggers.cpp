@@ -1,6 +1,7 @@
 #include "game/driving/transport_triggers.h"
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/transporting_manager.h"
 #include "game/object_switch.h"

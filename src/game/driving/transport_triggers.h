@@ -1,7 +1,8 @@
 #pragma once
 // The two zones of a transport level: the delivery zone, which wins the level when the trailer enters it,
 // and the truck's arrival zone, which stops the countdown and shows its panel. Both act on entry only.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/driving/transporting_manager.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/transport_triggers.h"
 

@@ -1,5 +1,7 @@
 #include "game/driving/trucks_assigner.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void TrucksAssigner::onFrame() {

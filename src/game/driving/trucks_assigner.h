@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the dashboard and the vehicle changer on one fixed truck, every frame.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #pragma once
 // Holders kept for the scene files: the bike and car dashboards and cameras of a map, and an empty vehicle
 // type marker. Neither does anything.
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
+#include "engine/scene_object.h"
 
 namespace game {
 
@@ -12,12 +13,7 @@ class UIloader : public engine::Component {
   engine::Ref<engine::SceneObject> CarCanvas;
   engine::Ref<engine::SceneObject> CarCamera;
 
-  static void reflect(engine::ClassBuilder<UIloader>& c) {
-    c.field("BikeCanvas", &UIloader::BikeCanvas)
-        .field("BikeCamera", &UIloader::BikeCamera)
-        .field("CarCanvas", &UIloader::CarCanvas)
-        .field("CarCamera", &UIloader::CarCamera);
-  }
+  static void reflect(engine::ClassBuilder<UIloader>& c);
 };
 
 class VehicleTypeLoader : public engine::Component {};

@@ -1,7 +1,8 @@
 #pragma once
 // The other mode switch of a map: it only switches things on (a mode counts when its key is exactly 1), so
 // the objects it handles start switched off in the scene. Its quit button resets the play modes.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

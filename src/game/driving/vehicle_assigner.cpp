@@ -1,6 +1,7 @@
 #include "game/driving/vehicle_assigner.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/garage/vehicle_catalogue.h"
 

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/assets.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/vehicle_changer.h"
 
 namespace game {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void WheelBrakeScript::onFrame() {

@@ -1,7 +1,8 @@
 #pragma once
 // Objects that follow another one each frame: a brake part that takes its wheel's place and steering yaw but
 // not its spin, and an object that stays where the main camera is without turning with it.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

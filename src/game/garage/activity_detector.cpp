@@ -1,6 +1,7 @@
 #include "game/garage/activity_detector.h"
 
 #include "engine/input.h"
+#include "engine/reflection.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

@@ -2,7 +2,8 @@
 // The showroom's idle attract mode: after more than inactivityThreshold seconds of game time without a touch
 // or a click, the interactive camera and the menu interface go off and the path cameras, the animated camera
 // and the attract interface come on; the next touch or click switches back.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/garage/auto_close_self.h"
 
+#include "engine/reflection.h"
 #include "engine/time.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #pragma once
 // Hides the panel it sits on a set time after the panel was shown; every showing starts the time again. The
 // time is the engine's scaled game time.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/garage/button_alpha_maxxer.h"
 
 #include "engine/log.h"
+#include "engine/reflection.h"
 
 namespace game {
 

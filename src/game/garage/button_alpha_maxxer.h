@@ -1,7 +1,8 @@
 #pragma once
 // Draws a level button's image fully opaque; the level-select screen calls it for every level the player can
 // choose, while the others keep the dimmed look the scene gives them.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

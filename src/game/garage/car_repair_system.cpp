@@ -1,6 +1,7 @@
 #include "game/garage/car_repair_system.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
 #include "game/sound.h"

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/garage/button_alpha_maxxer.h"
 #include "game/object_switch.h"
+#include "game/progress/mission_progress.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
-#include "game/progress/mission_progress.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/garage/car_selected_button.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void CarSelectedButton::reflect(engine::ClassBuilder<CarSelectedButton>& c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/time.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"

@@ -1,5 +1,7 @@
 #include "game/garage/car_selector2.h"
 
+#include "engine/reflection.h"
+
 namespace game {
 
 void CarSelector2::reflect(engine::ClassBuilder<CarSelector2>& c) {

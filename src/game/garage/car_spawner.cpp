@@ -1,6 +1,7 @@
 #include "game/garage/car_spawner.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/garage/vehicle_catalogue.h"
 

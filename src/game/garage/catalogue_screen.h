@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 #include "game/garage/car_selector.h"
 

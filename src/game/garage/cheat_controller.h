@@ -4,7 +4,8 @@
 // phrase only answers that the field works. It does nothing unless the game runs with its tester tools on.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

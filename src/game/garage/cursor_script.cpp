@@ -6,6 +6,7 @@
 
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/sound.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/garage/load_scene_by_name.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

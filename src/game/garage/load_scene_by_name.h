@@ -3,7 +3,8 @@
 // scene again. The load runs in the background; its progress is not shown.
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -1,8 +1,11 @@
 #include "game/garage/main_menu.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_ads.h"
+#include "game/ads/rewarded_ads.h"
 #include "game/progress/balance.h"
 
 namespace game {

@@ -4,13 +4,15 @@
 // the choices of the previous drive (police off, no play mode) and asks the rewarded and the interstitial
 // advert components for a load, so that their adverts are ready later. The map loading screen and the driving
 // scene read what it stores.
+#include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
-#include "game/ads/interstitial_ads.h"
-#include "game/ads/rewarded_ads.h"
 
 namespace game {
+
+class InterstitialAds;
+class RewardedAds;
 
 class MainMenu : public engine::Behaviour {
  public:

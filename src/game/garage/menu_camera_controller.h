@@ -6,8 +6,9 @@
 // a press that begins over the interface (a slider, a button) does not turn the camera.
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/math.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/sound.h"
 

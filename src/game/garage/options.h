@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/assets.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 

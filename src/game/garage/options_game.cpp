@@ -1,5 +1,6 @@
 #include "game/garage/options_game.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #pragma once
 // The quit-to-menu button of a map: opens the menu scene at once, leaving the stored choices as they are.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

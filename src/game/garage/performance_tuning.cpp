@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
 #include "game/sound.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input.h"
+#include "engine/reflection.h"
 #include "engine/time.h"
 #include "engine/world.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Small camera behaviours of the showroom: a billboard that faces the main camera, a camera that glides to
 // the vehicle tagged "Player", a zoom held on the Z key, and a smooth look at a target on the physics step.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {

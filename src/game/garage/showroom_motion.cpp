@@ -1,6 +1,7 @@
 #include "game/garage/showroom_motion.h"
 
 #include "engine/input.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #pragma once
 // Showroom movers: a turntable that turns its object a fixed step every frame, and a keyboard mover for the
 // shown vehicle (W and S along its forward axis, A and D about its vertical axis, per frame).
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

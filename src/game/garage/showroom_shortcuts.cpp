@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/behaviour.h"
 #include "engine/input.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

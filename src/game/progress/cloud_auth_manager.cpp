@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
-#include "game/garage/vehicle_catalogue.h"
 #include "game/progress/prefs_utility.h"
 #include "game/progress/remote_switch.h"
+#include "game/vehicle_names.h"
 
 namespace game {
 
@@ -267,7 +268,7 @@ void CloudAuthManager::LoadAllPrefs() {
       return;
     }
     for (const services::Snapshot& entry : record.children()) self->restoreEntry(entry);
-    if (self->Carselector) self->Carselector->Load();
+    self->Carselector.fire();
     self->prefs().flush();
     self->log().info("All data loaded successfully!");
   });

@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
-#include "game/garage/car_selector.h"
 #include "services/account/account_service.h"
 #include "services/database/tree_database.h"
 
@@ -20,7 +21,8 @@ class CloudAuthManager : public engine::Behaviour {
  public:
   static constexpr const char* UserIdKey = "UserId";
 
-  engine::Ref<CarSelector> Carselector;
+  // The garage catalogue's reload, bound in the scene (CarSelector's Load); it re-reads the store after a load.
+  engine::Event<> Carselector;
   services::AccountService* auth = nullptr;
   std::optional<services::User> user;
   std::optional<services::DatabaseRef> dbReference;

@@ -1,5 +1,6 @@
 #include "game/progress/cloud_boolean_activator.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/progress/remote_switch.h"
 #include "services/account/account_service.h"

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "services/database/tree_database.h"
 
 namespace game {

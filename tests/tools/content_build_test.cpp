@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/content_build.h"
+#include "content/content_build.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "services/bundles/bundle.h"
 #include "support/test_support.h"
@@ -44,7 +44,7 @@ TEST(ContentBuild, PerVehicleTablesMustFollowTheCatalogue) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> errors;
-    app::checkVehicleTables(sceneWith(c.rows), kTables, "f", errors);
+    content::checkVehicleTables(sceneWith(c.rows), kTables, "f", errors);
     if (c.expected.empty()) {
       EXPECT_TRUE(errors.empty());
     } else {
@@ -67,7 +67,7 @@ TEST(ContentBuild, ExpandsPerVehicleListsAndRefusesBadContentWithoutWritingBundl
       {"$for": "vehicles", "$item": {"name": "${name}", "tag": "Player", "position": ["${index}", 0, 0]}}]}]})");
   auto out = dir.path() / "out";
   std::vector<std::string> errors;
-  ASSERT_TRUE(app::buildContent({content.string(), out.string()}, errors)) << errors.front();
+  ASSERT_TRUE(content::buildContent({content.string(), out.string()}, errors)) << errors.front();
   EXPECT_TRUE(fs::exists(out / "sceneBundle"));
   EXPECT_TRUE(fs::exists(out / "vehiclesBundlePath"));
 
@@ -77,7 +77,7 @@ TEST(ContentBuild, ExpandsPerVehicleListsAndRefusesBadContentWithoutWritingBundl
                                  {"type": "Button", "onClick": [{"target": "Nope", "component": "X", "method": "Y"}]}]}]})");
   auto out2 = dir.path() / "out2";
   errors.clear();
-  EXPECT_FALSE(app::buildContent({content.string(), out2.string()}, errors));
+  EXPECT_FALSE(content::buildContent({content.string(), out2.string()}, errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("scenes/Bad.scene: A: Button.onClick: [0]: no object at path 'Nope'"),
             std::string::npos)
@@ -98,7 +98,7 @@ TEST(ContentBuild, ATemplateListBecomesOneTemplatePerEntry) {
     {"$for": "vehicles", "$item": {"name": "${name}", "tag": "Player", "components": [{"type": "RigidBody"}]}}]})");
   auto out = dir.path() / "out";
   std::vector<std::string> errors;
-  ASSERT_TRUE(app::buildContent({content.string(), out.string()}, errors)) << errors.front();
+  ASSERT_TRUE(content::buildContent({content.string(), out.string()}, errors)) << errors.front();
   auto read = services::Bundle::readFile((out / "vehiclesBundlePath").string());
   ASSERT_TRUE(read.bundle) << read.error;
   EXPECT_FALSE(read.bundle->read("templates/Fleet.templates"));
@@ -111,7 +111,7 @@ TEST(ContentBuild, ATemplateListBecomesOneTemplatePerEntry) {
   // Two entries under one name would overwrite each other: refused.
   testing_support::writeFile(list, R"({"format": 1, "templates": [{"name": "A"}, {"name": "A"}]})");
   errors.clear();
-  EXPECT_FALSE(app::buildContent({content.string(), (dir.path() / "out2").string()}, errors));
+  EXPECT_FALSE(content::buildContent({content.string(), (dir.path() / "out2").string()}, errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("every template needs a name of its own ('A')"), std::string::npos) << errors[0];
 }
@@ -131,7 +131,7 @@ TEST(ContentBuild, ASceneListExpandsItsOwnRecordsAndLeavesInnerVehicleListsToThe
                   {"name": "Garage", "children": [{"$for": "vehicles", "$item": {"name": "${name}"}}]}]}}]})");
   auto out = dir.path() / "out";
   std::vector<std::string> errors;
-  ASSERT_TRUE(app::buildContent({content.string(), out.string()}, errors)) << errors.front();
+  ASSERT_TRUE(content::buildContent({content.string(), out.string()}, errors)) << errors.front();
   auto read = services::Bundle::readFile((out / "sceneBundle").string());
   ASSERT_TRUE(read.bundle) << read.error;
   EXPECT_FALSE(read.bundle->read("scenes/Maps.scenes"));

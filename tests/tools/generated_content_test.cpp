@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/city_generator.h"
-#include "app/content_build.h"
-#include "app/content_generators.h"
+#include "content/city_generator.h"
+#include "content/content_build.h"
+#include "content/content_generators.h"
 #include "engine/math.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "support/test_support.h"
@@ -39,9 +39,9 @@ json vehicles() {
 }
 
 // A content file expanded as the build expands it.
-json expanded(const fs::path& file, app::ContentGenerators& generators) {
+json expanded(const fs::path& file, content::ContentGenerators& generators) {
   std::vector<std::string> errors;
-  json doc = app::expandContent(json::parse(testing_support::readFile(file)), vehicles(), generators,
+  json doc = content::expandContent(json::parse(testing_support::readFile(file)), vehicles(), generators,
                                 file.string(), errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   return doc;
@@ -90,25 +90,25 @@ void expectModel(const json& vehicle, int index) {
 }  // namespace
 
 TEST(GeneratedContent, TheSameParametersGiveTheSameBytesAndAnotherSeedAnotherCity) {
-  app::CityParams p;
+  content::CityParams p;
   p.scene = "Test";
   p.seed = 7;
   p.roadsX = {0, 30};
   p.roadsZ = {-20};
-  auto bytes = [](const app::City& c) {
+  auto bytes = [](const content::City& c) {
     std::string all = c.object.dump();
     for (auto& m : c.meshes) all += engine::encodeMesh(m);
     return all;
   };
-  std::string first = bytes(app::generateCity(p));
-  EXPECT_EQ(bytes(app::generateCity(p)), first);
+  std::string first = bytes(content::generateCity(p));
+  EXPECT_EQ(bytes(content::generateCity(p)), first);
   p.seed = 8;
-  EXPECT_NE(bytes(app::generateCity(p)), first);
+  EXPECT_NE(bytes(content::generateCity(p)), first);
 
   // Every generated entry of the real content, made twice: the bundles a player downloads do not change
   // unless the content does.
   auto made = [] {
-    app::ContentGenerators generators(vehicles());
+    content::ContentGenerators generators(vehicles());
     expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
     expanded(kContent / "bundles/vehicles/templates/PlayerVehicles.templates.in", generators);
     return generators.entries();
@@ -120,7 +120,7 @@ TEST(GeneratedContent, TheSameParametersGiveTheSameBytesAndAnotherSeedAnotherCit
 }
 
 TEST(GeneratedContent, EveryVehicleHasItsWheelsAndTheBodyMaterialThePaintScreensName) {
-  app::ContentGenerators generators(vehicles());
+  content::ContentGenerators generators(vehicles());
   json templates = expanded(kContent / "bundles/vehicles/templates/PlayerVehicles.templates.in", generators);
   json menu = expanded(kContent / "bundles/scene/scenes/MainMenu.scene.in", generators);
   const json* showroom = nullptr;
@@ -150,14 +150,14 @@ TEST(GeneratedContent, EveryVehicleHasItsWheelsAndTheBodyMaterialThePaintScreens
 }
 
 TEST(GeneratedContent, EveryMapHasRoadUnderItsSpawnPointsAndBaysAndNoBuildingOnARoad) {
-  app::ContentGenerators generators(vehicles());
+  content::ContentGenerators generators(vehicles());
   json maps = expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
   ASSERT_GE(maps["scenes"].size(), 3u) << "the day, cloudy and night maps at least";
   for (auto& scene : maps["scenes"]) {
     std::string name = scene.at("name");
     SCOPED_TRACE(name);
     ASSERT_TRUE(generators.cities().count(name));
-    const app::CityLayout& city = generators.cities().at(name);
+    const content::CityLayout& city = generators.cities().at(name);
     int checked = 0;
     std::function<void(const json&, engine::Vec3)> visit = [&](const json& o, engine::Vec3 parent) {
       engine::Vec3 at = parent;

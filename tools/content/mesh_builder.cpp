@@ -1,9 +1,9 @@
-#include "app/mesh_builder.h"
+#include "content/mesh_builder.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace content {
 
 using engine::Vec2;
 using engine::Vec3;
@@ -128,4 +128,4 @@ engine::Mesh MeshBuilder::take(std::string name) {
   return m;
 }
 
-}  // namespace app
+}  // namespace content

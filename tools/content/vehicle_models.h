@@ -13,7 +13,7 @@
 
 #include "engine/mesh.h"
 
-namespace app {
+namespace content {
 
 struct VehicleModel {
   // The children of the vehicle object.
@@ -34,4 +34,4 @@ bool makeVehicleModel(const nlohmann::json& vehicle, VehicleModel& model, std::s
 // The materials every model shares: trim and wheels take their colours from the mesh.
 std::map<std::string, nlohmann::json> sharedVehicleMaterials();
 
-}  // namespace app
+}  // namespace content

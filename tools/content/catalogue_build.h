@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace content {
 
 // `bundleDir` holds the four bundle files; the layout goes to bundleDir + "/content". False with the reasons
 // in `errors` when a bundle cannot be read or a file cannot be written.
 bool writeCatalogue(const std::string& bundleDir, std::vector<std::string>& errors);
 
-}  // namespace app
+}  // namespace content

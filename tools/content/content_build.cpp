@@ -1,6 +1,6 @@
-#include "app/content_build.h"
+#include "content/content_build.h"
 
-#include "app/content_generators.h"
+#include "content/content_generators.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/game_classes.h"
 #include "game/garage/vehicle_catalogue.h"
@@ -18,7 +19,7 @@
 #include "services/bundles/bundle_packer.h"
 #include "services/bundles/bundle_writer.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -189,7 +190,6 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
   return out;
 }
 
-
 // Every mesh a renderer names that is not a primitive must be in some bundle; the renderer would draw a box.
 void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundles, std::vector<std::string>& errors) {
   static const std::set<std::string> primitives = {"box", "cylinder", "sphere", "plane", "wheel", ""};
@@ -281,80 +281,76 @@ const char* bundleFileName(const std::string& kind) {
   return nullptr;
 }
 
-bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
-  namespace fs = std::filesystem;
-  const fs::path root(build.contentDir);
+namespace {
 
-  json vehicles = json::array();
-  if (auto manifest = readJsonFile(root / "vehicles.json", errors)) {
-    if (!manifest->is_object() || !manifest->contains("vehicles") || !(*manifest)["vehicles"].is_array()) {
-      errors.push_back((root / "vehicles.json").string() + ": vehicles: missing or not a list");
-    } else {
-      vehicles = (*manifest)["vehicles"];
-      if (static_cast<int>(vehicles.size()) != game::kVehicleCount)
-        errors.push_back((root / "vehicles.json").string() + ": " + std::to_string(vehicles.size()) +
-                         " vehicles, but the catalogue has " + std::to_string(game::kVehicleCount));
-      for (size_t i = 0; i < vehicles.size() && i < game::kVehicleNames.size(); ++i) {
-        if (vehicles[i].value("name", "") != game::kVehicleNames[i])
-          errors.push_back((root / "vehicles.json").string() + ": vehicle " + std::to_string(i) + " is '" +
-                           vehicles[i].value("name", "") + "', but the catalogue has '" +
-                           std::string(game::kVehicleNames[i]) + "'");
-        vehicles[i]["index"] = static_cast<int>(i);
-      }
-    }
+namespace fs = std::filesystem;
+
+// The manifest's vehicle records, each given its "index", in catalogue order.
+json readVehicles(const fs::path& root, std::vector<std::string>& errors) {
+  const std::string file = (root / "vehicles.json").string();
+  auto manifest = readJsonFile(root / "vehicles.json", errors);
+  if (!manifest) return json::array();
+  if (!manifest->is_object() || !manifest->contains("vehicles") || !(*manifest)["vehicles"].is_array()) {
+    errors.push_back(file + ": vehicles: missing or not a list");
+    return json::array();
   }
-  json tables = json::array();
-  if (auto t = readJsonFile(root / "vehicle_tables.json", errors); t && t->is_array()) tables = *t;
+  json vehicles = (*manifest)["vehicles"];
+  if (static_cast<int>(vehicles.size()) != game::kVehicleCount)
+    errors.push_back(file + ": " + std::to_string(vehicles.size()) + " vehicles, but the catalogue has " +
+                     std::to_string(game::kVehicleCount));
+  for (size_t i = 0; i < vehicles.size() && i < game::kVehicleNames.size(); ++i) {
+    if (vehicles[i].value("name", "") != game::kVehicleNames[i])
+      errors.push_back(file + ": vehicle " + std::to_string(i) + " is '" + vehicles[i].value("name", "") +
+                       "', but the catalogue has '" + std::string(game::kVehicleNames[i]) + "'");
+    vehicles[i]["index"] = static_cast<int>(i);
+  }
+  return vehicles;
+}
 
-  ContentGenerators generators(vehicles);
-  std::map<std::string, services::BundleEntries> bundles;
-  for (auto& [kind, file] : kBundles) {
-    fs::path dir = root / "bundles" / kind;
-    services::BundleEntries entries;
-    if (fs::exists(dir)) {
-      auto collected = services::collectBundleEntries(dir.string());
-      if (!collected.error.empty()) {
-        errors.push_back(collected.error);
+// One bundle folder's entries: ".in" files expanded, list files split, per-vehicle tables checked. False when
+// the folder cannot be read.
+bool collectBundle(const fs::path& dir, const json& vehicles, const json& tables, ContentGenerators& generators,
+                   services::BundleEntries& entries, std::vector<std::string>& errors) {
+  auto collected = services::collectBundleEntries(dir.string());
+  if (!collected.error.empty()) {
+    errors.push_back(collected.error);
+    return false;
+  }
+  for (auto& [path, bytes] : collected.entries) {
+    std::string where = (dir / path).string();
+    std::string name = path;
+    std::string text = bytes;
+    if (endsWith(path, ".in")) {
+      name = path.substr(0, path.size() - 3);
+      try {
+        text = expand(json::parse(bytes), vehicles, generators, where, errors).dump(1);
+      } catch (const std::exception& e) {
+        errors.push_back(where + ": not valid JSON: " + e.what());
         continue;
       }
-      for (auto& [path, bytes] : collected.entries) {
-        std::string where = (dir / path).string();
-        std::string name = path;
-        std::string text = bytes;
-        if (endsWith(path, ".in")) {
-          name = path.substr(0, path.size() - 3);
-          try {
-            text = expand(json::parse(bytes), vehicles, generators, where, errors).dump(1);
-          } catch (const std::exception& e) {
-            errors.push_back(where + ": not valid JSON: " + e.what());
-            continue;
-          }
-        }
-        for (auto& [entryName, entryText] : splitList(name, text, where, errors)) {
-          if ((endsWith(entryName, ".scene") || endsWith(entryName, ".template")) && !tables.empty()) {
-            try {
-              checkVehicleTables(json::parse(entryText), tables, where, errors);
-            } catch (const std::exception&) {
-              // The load below names the fault.
-            }
-          }
-          if (entries.count(entryName)) {
-            errors.push_back(where + ": " + entryName + " is in the bundle twice");
-            continue;
-          }
-          entries[entryName] = std::move(entryText);
+    }
+    for (auto& [entryName, entryText] : splitList(name, text, where, errors)) {
+      if ((endsWith(entryName, ".scene") || endsWith(entryName, ".template")) && !tables.empty()) {
+        try {
+          checkVehicleTables(json::parse(entryText), tables, where, errors);
+        } catch (const std::exception&) {
+          // The load names the fault.
         }
       }
+      if (entries.count(entryName)) {
+        errors.push_back(where + ": " + entryName + " is in the bundle twice");
+        continue;
+      }
+      entries[entryName] = std::move(entryText);
     }
-    bundles[kind] = std::move(entries);
   }
-  for (auto& [kind, made] : generators.entries())
-    for (auto& [name, bytes] : made)
-      if (!bundles[kind].emplace(name, bytes).second)
-        errors.push_back("bundles/" + kind + "/" + name + ": is in the content and made by a generator as well");
-  checkMeshNames(bundles, errors);
+  return true;
+}
 
-  // Load every scene and template with all bundles and the built-in content in view, as the game will.
+// Loads every scene and template with all bundles and the built-in content in view, as the game will; each
+// error line the world writes is a fault of the content.
+void loadEverything(const fs::path& root, const std::map<std::string, services::BundleEntries>& bundles,
+                    std::vector<std::string>& errors) {
   engine::ClassRegistry registry;
   engine::registerEngineClasses(registry);
   game::registerGameClasses(registry);
@@ -381,6 +377,30 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
     }
   }
   for (auto& line : world.log().texts(engine::LogLevel::Error)) errors.push_back(line);
+}
+
+}  // namespace
+
+bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
+  const fs::path root(build.contentDir);
+  json vehicles = readVehicles(root, errors);
+  json tables = json::array();
+  if (auto t = readJsonFile(root / "vehicle_tables.json", errors); t && t->is_array()) tables = *t;
+
+  ContentGenerators generators(vehicles);
+  std::map<std::string, services::BundleEntries> bundles;
+  for (auto& [kind, file] : kBundles) {
+    fs::path dir = root / "bundles" / kind;
+    services::BundleEntries entries;
+    if (fs::exists(dir) && !collectBundle(dir, vehicles, tables, generators, entries, errors)) continue;
+    bundles[kind] = std::move(entries);
+  }
+  for (auto& [kind, made] : generators.entries())
+    for (auto& [name, bytes] : made)
+      if (!bundles[kind].emplace(name, bytes).second)
+        errors.push_back("bundles/" + kind + "/" + name + ": is in the content and made by a generator as well");
+  checkMeshNames(bundles, errors);
+  loadEverything(root, bundles, errors);
   if (!errors.empty()) return false;
 
   std::error_code ec;
@@ -395,4 +415,4 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
   return true;
 }
 
-}  // namespace app
+}  // namespace content

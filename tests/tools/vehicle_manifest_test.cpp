@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/vehicle_models.h"
+#include "content/vehicle_models.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "support/test_support.h"
 
@@ -34,7 +34,7 @@ TEST(VehicleManifest, MatchesTheCatalogueAndNamesAModelClass) {
     SCOPED_TRACE(name);
     EXPECT_EQ(v.at("kind"), game::isMotorcycle(i) ? "motorcycle" : "car");
     for (const char* stat : {"torque", "horsePower", "brakeTorque"}) EXPECT_GT(v.at(stat).get<double>(), 0);
-    const auto& classes = app::vehicleClasses();
+    const auto& classes = content::vehicleClasses();
     EXPECT_NE(std::find(classes.begin(), classes.end(), v.at("class").get<std::string>()), classes.end());
     EXPECT_EQ(v.at("bodyColor").size(), 3u);
   }

@@ -1,10 +1,10 @@
-#include "app/vehicle_textures.h"
+#include "content/vehicle_textures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -68,4 +68,4 @@ engine::Texture neonGlowTexture() {
   });
 }
 
-}  // namespace app
+}  // namespace content

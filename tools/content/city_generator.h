@@ -12,7 +12,7 @@
 
 #include "engine/mesh.h"
 
-namespace app {
+namespace content {
 
 struct CityRect {
   float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
@@ -54,4 +54,4 @@ struct City {
 bool readCityParams(const nlohmann::json& request, CityParams& params, std::string& error);
 City generateCity(const CityParams& params);
 
-}  // namespace app
+}  // namespace content

@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/city_generator.h"
+#include "content/city_generator.h"
 #include "engine/texture.h"
 #include "services/bundles/bundle_writer.h"
 
-namespace app {
+namespace content {
 
 class ContentGenerators {
  public:
@@ -47,4 +47,4 @@ class ContentGenerators {
   std::map<std::string, CityLayout> cities_;
 };
 
-}  // namespace app
+}  // namespace content

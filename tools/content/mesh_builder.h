@@ -10,7 +10,7 @@
 #include "engine/math.h"
 #include "engine/mesh.h"
 
-namespace app {
+namespace content {
 
 using Rgba = std::array<uint8_t, 4>;
 
@@ -53,4 +53,4 @@ class MeshBuilder {
   engine::Mesh mesh_;
 };
 
-}  // namespace app
+}  // namespace content

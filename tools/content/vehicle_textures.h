@@ -6,11 +6,11 @@
 
 #include "engine/texture.h"
 
-namespace app {
+namespace content {
 
 // Every livery, "Livery<Design>"; the first is plain.
 std::vector<engine::Texture> liveryTextures();
 // "NeonGlow": white at the centre, fading to nothing at the rim.
 engine::Texture neonGlowTexture();
 
-}  // namespace app
+}  // namespace content

@@ -1,12 +1,12 @@
-#include "app/vehicle_models.h"
+#include "content/vehicle_models.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "app/mesh_builder.h"
+#include "content/mesh_builder.h"
 
-namespace app {
+namespace content {
 
 using engine::Quat;
 using engine::Vec3;
@@ -381,4 +381,4 @@ std::map<std::string, json> sharedVehicleMaterials() {
            {{"format", 1}, {"shader", "Car"}, {"color", {1, 1, 1}}, {"floats", {{"_Smoothness", 1}, {"_Metallic", 1}}}}}};
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "app/catalogue_build.h"
+#include "content/catalogue_build.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "services/bundles/bundle_manifest.h"
 #include "services/catalogue/catalogue_document.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool writeCatalogue(const std::string& bundleDir, std::vector<std::string>& erro
   return true;
 }
 
-}  // namespace app
+}  // namespace content

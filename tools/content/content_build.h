@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace content {
 
 class ContentGenerators;
 
@@ -52,4 +52,4 @@ nlohmann::json expandContent(const nlohmann::json& doc, const nlohmann::json& ve
 // The file name of each bundle kind in the data directory and in the build's output.
 const char* bundleFileName(const std::string& kind);
 
-}  // namespace app
+}  // namespace content

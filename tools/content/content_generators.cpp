@@ -1,9 +1,9 @@
-#include "app/content_generators.h"
+#include "content/content_generators.h"
 
-#include "app/vehicle_models.h"
-#include "app/vehicle_textures.h"
+#include "content/vehicle_models.h"
+#include "content/vehicle_textures.h"
 
-namespace app {
+namespace content {
 
 using nlohmann::json;
 
@@ -78,4 +78,4 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
   return json::array();
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,12 +1,12 @@
-#include "app/city_generator.h"
+#include "content/city_generator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "app/mesh_builder.h"
+#include "content/mesh_builder.h"
 
-namespace app {
+namespace content {
 
 using engine::Quat;
 using engine::Vec3;
@@ -584,4 +584,4 @@ City generateCity(const CityParams& params) {
   return Builder(params).run();
 }
 
-}  // namespace app
+}  // namespace content
