@@ -6,51 +6,25 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
-#include "engine/engine_classes.h"
+#include "built_map.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
-#include "engine/world.h"
-#include "game/game_classes.h"
-#include "services/bundles/bundle.h"
 
 namespace {
 
 constexpr float kStep = 0.02f;
-
-engine::ClassRegistry& registry() {
-  static engine::ClassRegistry r = [] {
-    engine::ClassRegistry reg;
-    engine::registerEngineClasses(reg);
-    game::registerGameClasses(reg);
-    return reg;
-  }();
-  return r;
-}
-
-// The build writes the bundles beside the bench folder.
-std::filesystem::path bundleDir() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bundles";
-}
 
 struct Map {
   std::unique_ptr<engine::World> world;
   bool ok = false;
 
   explicit Map(bool living) {
-    world = std::make_unique<engine::World>(registry(), engine::WorldConfig{.fixedStep = kStep});
-    for (const char* name : {"builtInDataBundle", "sceneBundle", "shadersBundlePath", "vehiclesBundlePath"}) {
-      auto read = services::Bundle::readFile((bundleDir() / name).string());
-      if (!read.bundle) {
-        std::fprintf(stderr, "%s\n", read.error.c_str());
-        return;
-      }
-      world->assets().addSource(read.bundle);
-    }
+    world = std::make_unique<engine::World>(benchmap::registry(), engine::WorldConfig{.fixedStep = kStep});
+    if (!benchmap::addBuiltBundles(*world)) return;
     world->prefs().setInt("Police", living ? 1 : 0);
     world->loadScene("Scene_Day");
     world->stepFrames(3, kStep);
@@ -96,6 +70,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::printf("peak resident memory: %ld KiB (the whole benchmark program, both maps)\n",
+              benchmap::memoryKb("VmHWM"));
   std::printf(
       "goal: MapStep/traffic:1 at most 1000 us a fixed step (one frame of 20 ms is one fixed step)\n");
   return 0;

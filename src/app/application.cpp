@@ -129,7 +129,8 @@ std::unique_ptr<Application> Application::create(const Options& options, std::st
   }
   log.setConsoleEcho(true);
   a->world_->assets().addSource(std::make_shared<engine::DirectorySource>(content));
-  a->world_->assets().addSource(demoContent());
+  // Only on request: its "Demo" scene would otherwise stand in for the game's chase map of that name.
+  if (a->options_.demo) a->world_->assets().addSource(demoContent());
   a->startServices();
   return a;
 }

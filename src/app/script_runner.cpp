@@ -14,7 +14,6 @@
 #include "engine/render.h"
 #include "engine/text_format.h"
 #include "engine/ui.h"
-#include "game/paint/paint_keys.h"
 
 namespace app {
 
@@ -378,17 +377,17 @@ bool printPosition(Call& c, engine::SceneObject& o) {
 }
 
 bool printMaterial(Call& c, engine::SceneObject& o) {
-  // The body paint as a painter left it: the first material of the renderer there.
+  // The first material of the object's renderer and its main colour, two decimals a channel.
   auto* r = o.component<engine::MeshRenderer>();
-  auto m = r ? r->material(0) : nullptr;
+  std::shared_ptr<engine::Material> m = r ? r->material(0) : nullptr;
   if (!m) {
-    c.error = "no renderer with a material at '" + c.w[2] + "'";
+    c.error = "'" + c.w[2] + "' has no renderer with a material";
     return false;
   }
-  const std::string& gloss = m->shader() ? m->shader()->smoothnessProperty : std::string("_Smoothness");
-  c.out() << "material " << c.w[2] << " = " << m->name() << " " << game::rgbaText(m->mainColor()) << " smoothness "
-          << engine::formatText("{0:F3}", {m->getFloat(gloss)}) << " metallic "
-          << engine::formatText("{0:F3}", {m->getFloat("_Metallic")}) << "\n";
+  engine::Color col = m->mainColor();
+  auto two = [](float v) { return engine::formatText("{0:F2}", {v}); };
+  c.out() << "material " << c.w[2] << " = " << m->name() << " " << two(col.r) << " " << two(col.g) << " "
+          << two(col.b) << " " << two(col.a) << "\n";
   return true;
 }
 
@@ -406,7 +405,7 @@ const std::pair<std::string_view, bool (*)(Call&, engine::SceneObject&)> kObject
 };
 
 bool printCommand(Call& c) {
-  if (!c.need(2, "print pref|label|active|scene|material|field ...")) return false;
+  if (!c.need(2, "print pref|label|active|scene|field ...")) return false;
   const std::string& what = c.w[1];
   for (auto& [name, print] : kPrints)
     if (what == name) return print(c);

@@ -18,8 +18,8 @@
 //   print tagged TAG                      prints "tagged TAG = N lowest Y": the active objects with TAG and
 //                                         the height of the lowest of them
 //   print position PATH                   prints "position PATH = X Y Z" (world, one decimal)
-//   print material PATH                   prints "material PATH = NAME RGBA(...) smoothness S metallic M": the
-//                                         first material of the renderer at PATH
+//   print material PATH                   prints "material PATH = NAME R G B A": the first material of the
+//                                         object's renderer and its main colour (two decimals)
 //   quit                                  quit normally (the store is flushed)
 // Blank lines and lines starting with '#' are skipped. PATH is "Root/Child/..." in the open scenes.
 #include <functional>

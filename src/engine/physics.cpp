@@ -203,6 +203,10 @@ struct ColliderSim {
   std::unique_ptr<btCollisionObject> object;
   Vec3 lastPos;
   Quat lastRot;
+  // The step in which the library object was last made or moved.
+  uint64_t placedAt = 0;
+  // A trigger's exact tests of the last step against the fixed colliders near it, by their library object.
+  std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
   bool reported = false;
 };
 
@@ -234,10 +238,48 @@ struct JointSim {
   bool reported = false;
 };
 
-struct PairKey {
-  Collider* a;
-  Collider* b;
-  bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+// The pairs of colliders that touch in one step, each once, the collider tracked first as a, in the order
+// in which they were tracked, so that notifications come in a stable order.
+class Touches {
+ public:
+  struct Touch {
+    Ref<Collider> a, b;
+    uint64_t orderA = 0, orderB = 0;
+  };
+
+  void add(Collider* a, uint64_t orderA, Collider* b, uint64_t orderB) {
+    if (orderA > orderB) {
+      std::swap(a, b);
+      std::swap(orderA, orderB);
+    }
+    if (index_.emplace(Key{a, b}, list_.size()).second) list_.push_back({a, b, orderA, orderB});
+  }
+  void sort() {
+    std::sort(list_.begin(), list_.end(), [](const Touch& x, const Touch& y) {
+      return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+    });
+    for (size_t i = 0; i < list_.size(); ++i) index_[Key{list_[i].a.rawPointer(), list_[i].b.rawPointer()}] = i;
+  }
+  // Whether the pair of these two live colliders is listed (a collider made where a gone one was is another).
+  bool contains(const Ref<Collider>& a, const Ref<Collider>& b) const {
+    auto it = index_.find(Key{a.get(), b.get()});
+    return it != index_.end() && list_[it->second].a == a && list_[it->second].b == b;
+  }
+  const std::vector<Touch>& list() const { return list_; }
+
+ private:
+  struct Key {
+    const Collider* a;
+    const Collider* b;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.a) * 31 + std::hash<const void*>()(k.b);
+    }
+  };
+  std::vector<Touch> list_;
+  std::unordered_map<Key, size_t, KeyHash> index_;
 };
 
 struct Physics::Impl {
@@ -254,27 +296,12 @@ struct Physics::Impl {
   std::vector<std::unique_ptr<JointSim>> joints;
   std::vector<std::pair<Ref<Component>, PhysicsAction*>> actions;
   uint64_t nextOrder = 1;
+  uint64_t made = 0;
+  uint64_t steps = 0;
 
-  struct Touch {
-    Ref<Collider> a, b;
-  };
-  std::vector<Touch> touching;
-
-  // Adds the pair once, with the collider made first as a, so that notifications come in a stable order.
-  void addTouch(std::vector<Touch>& list, Collider* a, Collider* b) {
-    if (byCollider[a]->order > byCollider[b]->order) std::swap(a, b);
-    bool seen = std::any_of(list.begin(), list.end(),
-                            [&](const Touch& t) { return t.a.get() == a && t.b.get() == b; });
-    if (!seen) list.push_back({a, b});
-  }
-  void sortTouches(std::vector<Touch>& list) {
-    std::sort(list.begin(), list.end(), [&](const Touch& x, const Touch& y) {
-      uint64_t xa = byCollider[x.a.get()]->order, ya = byCollider[y.a.get()]->order;
-      if (xa != ya) return xa < ya;
-      return byCollider[x.b.get()]->order < byCollider[y.b.get()]->order;
-    });
-  }
-  std::vector<Touch> contacts;
+  Touches touching;
+  Touches contacts;
+  void addTouch(Touches& list, Collider* a, Collider* b) { list.add(a, byCollider[a]->order, b, byCollider[b]->order); }
 
   Impl() {
     dynamics.setGravity({0, -9.81f, 0});
@@ -326,11 +353,25 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
   return box;
 }
 
-// Placements worked out from a moving body carry rounding; a change below a tenth of a millimetre is none.
+// A change below a tenth of a millimetre, or a turn below a tenth of a milliradian, is none.
 bool sameShape(const ShapeKey& a, const ShapeKey& b) {
   auto near = [](Vec3 x, Vec3 y) { return Vec3::distance(x, y) < 1e-4f; };
   Quat d = a.turn * b.turn.inverse();
-  return a.kind == b.kind && near(a.size, b.size) && near(a.offset, b.offset) && std::fabs(d.w) > 1 - 1e-8f;
+  return a.kind == b.kind && near(a.size, b.size) && near(a.offset, b.offset) &&
+         Vec3{d.x, d.y, d.z}.length() < 5e-5f;
+}
+
+// A collider's placement in the frame of its body's object, from the local placements between them: the
+// same to the bit while nothing between them moves, wherever the body drives.
+void placementInBody(const Collider& c, const SceneObject& body, Vec3& offset, Quat& turn) {
+  Vec3 p = c.center;
+  Quat q;
+  for (const SceneObject* o = &c.object(); o && o != &body; o = o->parent()) {
+    p = o->localPosition() + o->localRotation() * Vec3::scale(o->localScale(), p);
+    q = o->localRotation() * q;
+  }
+  offset = Vec3::scale(body.lossyScale(), p);
+  turn = q.normalized();
 }
 
 ShapeKey shapeKeyOf(const Collider& c) {
@@ -348,6 +389,65 @@ ShapeKey shapeKeyOf(const Collider& c) {
 
 btTransform transformOf(Vec3 p, Quat q) {
   return btTransform(bt(q), bt(p));
+}
+
+// The largest gap between two boxes along the axes that can part them (the face normals of both and the
+// cross products of their edges); negative when they overlap on every one of them. The gap along an axis
+// never exceeds the boxes' distance, and when all gaps are negative the boxes intersect.
+float boxGap(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
+  const btMatrix3x3& a = ta.getBasis();
+  const btMatrix3x3& b = tb.getBasis();
+  btVector3 d = tb.getOrigin() - ta.getOrigin();
+  float r[3][3], abs[3][3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = d.dot(a.getColumn(i));
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = a.getColumn(i).dot(b.getColumn(j));
+      abs[i][j] = std::fabs(r[i][j]);
+    }
+  }
+  float gap = -1e30f;
+  for (int i = 0; i < 3; ++i)
+    gap = std::max(gap, std::fabs(t[i]) - ha[i] - hb[0] * abs[i][0] - hb[1] * abs[i][1] - hb[2] * abs[i][2]);
+  for (int j = 0; j < 3; ++j)
+    gap = std::max(gap, std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) - hb[j] -
+                            ha[0] * abs[0][j] - ha[1] * abs[1][j] - ha[2] * abs[2][j]);
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      // Edges that are parallel part nothing that the face normals do not.
+      float length = std::sqrt(std::max(0.0f, 1 - r[i][j] * r[i][j]));
+      if (length < 1e-4f) continue;
+      float apart = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ha[i1] * abs[i2][j] - ha[i2] * abs[i1][j] -
+                    hb[j1] * abs[i][j2] - hb[j2] * abs[i][j1];
+      gap = std::max(gap, apart / length);
+    }
+  }
+  return gap;
+}
+
+enum class Overlapping { No, Yes, Unsure };
+
+// For two fixed boxes, whether the library's exact test would find them touching, when that is plain: the
+// library rounds a box's edges by its margin, so boxes apart are apart for it too, and boxes whose cores
+// (the boxes less the margin) overlap touch for it too. A millimetre either way is left to the library.
+Overlapping boxesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+  const btCollisionShape* sa = a.getCollisionShape();
+  const btCollisionShape* sb = b.getCollisionShape();
+  if (sa->getShapeType() != BOX_SHAPE_PROXYTYPE || sb->getShapeType() != BOX_SHAPE_PROXYTYPE)
+    return Overlapping::Unsure;
+  const auto& ba = *static_cast<const btBoxShape*>(sa);
+  const auto& bb = *static_cast<const btBoxShape*>(sb);
+  constexpr float kSure = 1e-3f;
+  if (boxGap(a.getWorldTransform(), ba.getHalfExtentsWithMargin(), b.getWorldTransform(),
+             bb.getHalfExtentsWithMargin()) > kTouching + kSure)
+    return Overlapping::No;
+  const btVector3 &ca = ba.getHalfExtentsWithoutMargin(), &cb = bb.getHalfExtentsWithoutMargin();
+  if (ca[ca.minAxis()] > 0 && cb[cb.minAxis()] > 0 &&
+      boxGap(a.getWorldTransform(), ca, b.getWorldTransform(), cb) < -kSure)
+    return Overlapping::Yes;
+  return Overlapping::Unsure;
 }
 }  // namespace
 
@@ -457,6 +557,10 @@ size_t Physics::simulatedBodies() const {
       std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return b->body != nullptr; }));
 }
 
+uint64_t Physics::shapesMade() const {
+  return impl_->made;
+}
+
 size_t Physics::simulatedColliders() const {
   return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
                                            [](auto& c) { return c->role != Role::None; }));
@@ -517,6 +621,7 @@ bool Physics::raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RaycastHit& h
 
 void Physics::step(float dt) {
   Impl& m = *impl_;
+  ++m.steps;
 
   // Forget what has gone.
   for (auto& s : m.colliders)
@@ -586,20 +691,8 @@ void Physics::step(float dt) {
       }
     }
     ShapeKey key = role == Role::None ? ShapeKey{} : shapeKeyOf(c);
-    if (role == Role::Part) {
-      // Placement relative to the body's object, so that a part that moves on its body is rebuilt.
-      const SceneObject& bo = owner->object();
-      if (&bo == &c.object()) {
-        key.offset = Vec3::scale(bo.lossyScale(), c.center);
-      } else {
-        Vec3 p;
-        Quat q;
-        colliderPlacement(c, p, q);
-        Quat inv = bo.rotation().inverse();
-        key.offset = inv * (p - bo.position());
-        key.turn = (inv * q).normalized();
-      }
-    }
+    // Placement relative to the body's object, so that a part that moves on its body is rebuilt.
+    if (role == Role::Part) placementInBody(c, owner->object(), key.offset, key.turn);
     if (role != s.role || owner != s.owner.get() || !sameShape(key, s.key)) {
       m.removeCollider(s);
       s.role = role;
@@ -607,6 +700,7 @@ void Physics::step(float dt) {
       s.key = key;
       if (role == Role::None) continue;
       s.shape = makeShape(key);
+      ++m.made;
       if (role == Role::Part) {
         m.simOf(owner)->dirty = true;
         continue;
@@ -635,6 +729,7 @@ void Physics::step(float dt) {
       }
       s.lastPos = p;
       s.lastRot = q;
+      s.placedAt = m.steps;
     }
   }
 
@@ -645,7 +740,7 @@ void Physics::step(float dt) {
     if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
     if (s.body && !s.dirty) continue;
     // Keep the motion, unless code set another since the last step.
-    Vec3 keepVel = s.body && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
+    Vec3 keepVel = s.body && !rb.isKinematic && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
     Vec3 keepAng =
         s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
     if (s.body) {
@@ -654,6 +749,7 @@ void Physics::step(float dt) {
     }
     s.compound = std::make_unique<btCompoundShape>();
     s.parts.clear();
+    ++m.made;
     for (auto& cp : m.colliders) {
       if (cp->role != Role::Part || cp->owner.get() != &rb) continue;
       btTransform local =
@@ -782,6 +878,7 @@ void Physics::step(float dt) {
     m.dynamics.updateSingleAabb(s.object.get());
     s.lastPos = p;
     s.lastRot = q;
+    s.placedAt = m.steps;
   }
 
   for (size_t i = 0; i < m.actions.size(); ++i) {
@@ -826,7 +923,7 @@ void Physics::step(float dt) {
   }
 
   // Solid contacts that are new this step.
-  std::vector<Impl::Touch> contacts;
+  Touches contacts;
   for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
     for (int k = 0; k < mf->getNumContacts(); ++k) {
@@ -837,16 +934,15 @@ void Physics::step(float dt) {
       if (a && b) m.addTouch(contacts, a, b);
     }
   }
-  m.sortTouches(contacts);
+  contacts.sort();
   auto notify = [&](Collider& self, Collider& other, int kind) {
     if (!self.alive() || !other.alive()) return;
     world_.dispatchVolume(self.object(), other, kind);
     if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->object() != &self.object())
       world_.dispatchVolume(rb->object(), other, kind);
   };
-  for (auto& t : contacts) {
-    bool was = std::any_of(m.contacts.begin(), m.contacts.end(),
-                           [&](const Impl::Touch& p) { return p.a == t.a && p.b == t.b; });
+  for (auto& t : contacts.list()) {
+    bool was = m.contacts.contains(t.a, t.b);
     if (!was && t.a && t.b) notify(*t.a, *t.b, kCollisionEnter);
     if (!was && t.a && t.b) notify(*t.b, *t.a, kCollisionEnter);
   }
@@ -869,6 +965,7 @@ void Physics::step(float dt) {
     m.dynamics.updateSingleAabb(s.object.get());
     s.lastPos = p;
     s.lastRot = q;
+    s.placedAt = m.steps;
   }
 
   struct Overlap : btCollisionWorld::ContactResultCallback {
@@ -892,43 +989,63 @@ void Physics::step(float dt) {
       return true;
     }
   };
-  std::vector<Impl::Touch> now;
+  Touches now;
   for (ColliderSim* t : triggers) {
     btCollisionObject* oa = t->object.get();
     btBroadphaseProxy* proxy = oa->getBroadphaseHandle();
     if (!proxy) continue;
     Candidates near;
     m.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+    std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
     for (btCollisionObject* ob : near.found) {
+      const ColliderSim* fixed =
+          ob->getUserIndex() == kKindCollider ? static_cast<const ColliderSim*>(ob->getUserPointer()) : nullptr;
       // A pair of triggers is tested once, from the one tracked first.
-      if (ob == oa || (isTriggerObject(ob) && ob->getUserIndex() == kKindCollider &&
-                       static_cast<ColliderSim*>(ob->getUserPointer())->order < t->order))
-        continue;
+      if (ob == oa || (fixed && isTriggerObject(ob) && fixed->order < t->order)) continue;
+      // Two colliders that stayed where they were touch as they did at the last step; the candidates
+      // mostly come in the same order as then.
+      const std::vector<std::pair<int, int>>* parts = nullptr;
+      if (fixed && t->placedAt < m.steps && fixed->placedAt < m.steps) {
+        size_t i = tested.size();
+        if (i < t->tested.size() && t->tested[i].first == ob) {
+          parts = &t->tested[i].second;
+        } else {
+          for (auto& e : t->tested)
+            if (e.first == ob) parts = &e.second;
+        }
+      }
       Overlap cb;
-      cb.first = oa;
-      // Above 0, so that the exact test runs without a contact record of the solver's.
-      cb.m_closestDistanceThreshold = kTouching;
-      m.dynamics.contactPairTest(oa, ob, cb);
+      Overlapping plain = parts || !fixed ? Overlapping::Unsure : boxesOverlap(*oa, *ob);
+      if (parts) {
+        cb.parts = *parts;
+      } else if (plain == Overlapping::Yes) {
+        cb.parts = {{-1, -1}};
+      } else if (plain == Overlapping::Unsure) {
+        cb.first = oa;
+        // Above 0, so that the exact test runs without a contact record of the solver's.
+        cb.m_closestDistanceThreshold = kTouching;
+        m.dynamics.contactPairTest(oa, ob, cb);
+      }
+      if (fixed) tested.emplace_back(ob, cb.parts);
       for (auto [ia, ib] : cb.parts) {
         Collider* a = colliderOf(oa, ia);
         Collider* b = colliderOf(ob, ib);
         if (a && b && &a->object() != &b->object()) m.addTouch(now, a, b);
       }
     }
+    t->tested = std::move(tested);
   }
-  m.sortTouches(now);
+  now.sort();
 
-  for (auto& p : now) {
-    bool was = std::any_of(m.touching.begin(), m.touching.end(),
-                           [&](const Impl::Touch& t) { return t.a == p.a && t.b == p.b; });
+  for (auto& p : now.list()) {
+    bool was = m.touching.contains(p.a, p.b);
     int kind = was ? kVolumeStay : kVolumeEnter;
     if (p.a && p.b) notify(*p.a, *p.b, kind);
     if (p.a && p.b) notify(*p.b, *p.a, kind);
   }
-  for (auto& t : m.touching) {
+  for (auto& t : m.touching.list()) {
     if (!t.a || !t.b || !t.a->isActiveAndEnabled() || !t.b->isActiveAndEnabled()) continue;
-    bool still =
-        std::any_of(now.begin(), now.end(), [&](const Impl::Touch& p) { return t.a == p.a && t.b == p.b; });
+    bool still = now.contains(t.a, t.b);
     if (!still) {
       notify(*t.a, *t.b, kVolumeExit);
       if (t.a && t.b) notify(*t.b, *t.a, kVolumeExit);

@@ -12,6 +12,7 @@
 // Placement written by code wins over the simulation: a moved object or a velocity set on its body is taken
 // up at the next step. Bad data (a collider with a size that is not positive and finite, a dynamic body with
 // no positive mass) is one error line, and that component is left out of the simulation.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,9 @@ class Physics {
   // How many bodies and solid colliders take part now (for tools and benchmarks).
   size_t simulatedBodies() const;
   size_t simulatedColliders() const;
+  // How many collider shapes and bodies the physics has made for the library so far: none while nothing
+  // changes.
+  uint64_t shapesMade() const;
 
   struct Impl;
 

@@ -7,7 +7,8 @@ namespace engine {
 
 void VehicleChanger::rebuildFromScene() {
   vehicles.clear();
-  for (VehicleController* v : world().findComponents<VehicleController>(true)) vehicles.emplace_back(v);
+  for (VehicleController* v : world().findComponents<VehicleController>(true))
+    if (!v->trailer) vehicles.emplace_back(v);
 }
 
 VehicleController* VehicleChanger::current() const {

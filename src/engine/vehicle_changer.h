@@ -15,7 +15,8 @@ class VehicleChanger : public Behaviour {
   std::vector<Ref<VehicleController>> vehicles;
   int currentIndex = 0;
 
-  // Refills the list with the vehicles present in the open scenes, active or not, in scene order.
+  // Refills the list with the vehicles present in the open scenes, active or not, in scene order; trailers
+  // are pulled, not driven, and stay out.
   void rebuildFromScene();
   // nullptr when the index is outside the list or its vehicle has gone.
   VehicleController* current() const;

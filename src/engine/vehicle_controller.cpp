@@ -35,6 +35,8 @@ constexpr WheelName kCarWheels[] = {{"WheelFL", true, false, true},
                                     {"WheelRL", false, true, true},
                                     {"WheelRR", false, true, false}};
 constexpr WheelName kBikeWheels[] = {{"WheelF", true, false, false}, {"WheelR", false, true, false}};
+// A trailer has only the rear pair of a car's wheels.
+constexpr const WheelName* kTrailerWheels = kCarWheels + 2;
 }  // namespace
 
 void VehicleController::reflect(ClassBuilder<VehicleController>& c) {
@@ -69,6 +71,7 @@ void VehicleController::reflect(ClassBuilder<VehicleController>& c) {
       .field("nitrousDuration", &VehicleController::nitrousDuration)
       .field("maxLean", &VehicleController::maxLean)
       .field("inputEnabled", &VehicleController::inputEnabled)
+      .field("trailer", &VehicleController::trailer)
       .field("lowBeam", &VehicleController::lowBeam)
       .method("shiftUp", &VehicleController::shiftUp)
       .method("shiftDown", &VehicleController::shiftDown)
@@ -90,11 +93,14 @@ int VehicleController::wheelsOnGround() const {
 }
 
 std::string VehicleController::invalidReason() const {
-  bool car = std::all_of(std::begin(kCarWheels), std::end(kCarWheels),
-                         [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
-  bool bike = std::all_of(std::begin(kBikeWheels), std::end(kBikeWheels),
-                          [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
-  if (!car && !bike)
+  auto has = [&](const WheelName* first, const WheelName* last) {
+    return std::all_of(first, last, [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
+  };
+  bool car = has(std::begin(kCarWheels), std::end(kCarWheels));
+  bool bike = has(std::begin(kBikeWheels), std::end(kBikeWheels));
+  if (trailer && !has(kTrailerWheels, std::end(kCarWheels)))
+    return "a trailer needs its rear wheels (children \"WheelRL\" and \"WheelRR\")";
+  if (!trailer && !car && !bike)
     return "no wheels (children \"WheelFL\", \"WheelFR\", \"WheelRL\", \"WheelRR\", or \"WheelF\" and "
            "\"WheelR\")";
   for (float f : {suspensionTravel, suspensionSag, maxTorque, horsePower, idleRpm, maxRpm, firstGearRatio,
@@ -113,7 +119,7 @@ std::string VehicleController::invalidReason() const {
 void VehicleController::findWheels() {
   wheelsSearched_ = true;
   wheels_.clear();
-  bool bike = !object().childNamed("WheelFL") && object().childNamed("WheelF");
+  bike_ = !trailer && !object().childNamed("WheelFL") && object().childNamed("WheelF");
   auto add = [&](const WheelName& n) {
     SceneObject* v = object().childNamed(n.name);
     if (!v) return;
@@ -128,10 +134,9 @@ void VehicleController::findWheels() {
     w.springLength = suspensionTravel - suspensionSag;
     wheels_.push_back(w);
   };
-  if (bike)
-    for (auto& n : kBikeWheels) add(n);
-  else
-    for (auto& n : kCarWheels) add(n);
+  const WheelName* first = bike_ ? std::begin(kBikeWheels) : trailer ? kTrailerWheels : std::begin(kCarWheels);
+  const WheelName* last = bike_ ? std::end(kBikeWheels) : std::end(kCarWheels);
+  for (const WheelName* n = first; n != last; ++n) add(*n);
   radius_ = 0;
   float front = 0, rear = 0;
   for (auto& w : wheels_) {
@@ -172,7 +177,10 @@ DriveInput VehicleController::readPlayerInput() const {
 }
 
 void VehicleController::onFixedStep() {
-  current_ = inputEnabled ? readPlayerInput() : driveInput_;
+  if (trailer)
+    current_ = {};
+  else
+    current_ = inputEnabled ? readPlayerInput() : driveInput_;
 }
 
 void VehicleController::setReadings(float throttle, float slip, float impact) {
@@ -290,7 +298,8 @@ void VehicleController::beforePhysicsStep(float dt) {
 
   if (in.brake <= 0) brakeHolds_ = false;
   if (in.brake > 0 && v > kStanding && gear_ >= 0) brakeHolds_ = true;
-  updateGearbox(v, in, dt);
+  // A trailer has no engine: its revolutions and gear stay 0.
+  if (!trailer) updateGearbox(v, in, dt);
   bool automatic = transmission_ != TransmissionType::Manual && transmission_ != TransmissionType::External;
   float drivePedal = gear_ < 0 && automatic ? in.brake : in.throttle;
   float brakePedal = gear_ < 0 && automatic ? in.throttle : in.brake;

@@ -3,8 +3,9 @@
 // "WheelRL", "WheelRR"; a motorcycle "WheelF", "WheelR") cast rays for their suspension and hold the road
 // with a grip limited by their load; an engine with a torque curve and revolutions drives them through a
 // gearbox; brakes, a handbrake on the rear wheels, steering whose lock narrows with speed, nitrous, lights.
-// A motorcycle is held upright and leans into its turns. The visual wheels spin and steer, and the child
-// "Body" rolls and pitches a little with the load.
+// A motorcycle is held upright and leans into its turns. A trailer has no engine and takes no input: its
+// rear wheels ("WheelRL", "WheelRR") roll freely and hold the side, and a joint to its truck carries its
+// front. The visual wheels spin and steer, and the child "Body" rolls and pitches a little with the load.
 //
 // The player's input drives it while inputEnabled is on; otherwise the input a driver set with
 // setDriveInput does, every fixed step until set again.
@@ -83,6 +84,8 @@ class VehicleController : public Behaviour, public PhysicsAction {
   float maxLean = 35;
   // Off for a vehicle the player is not driving; a vehicle changer turns it on for its current vehicle only.
   bool inputEnabled = true;
+  // Pulled, never driven: vehicle changers leave it out of their lists.
+  bool trailer = false;
   bool lowBeam = false;
 
   float forwardSpeedMps() const;
@@ -114,7 +117,7 @@ class VehicleController : public Behaviour, public PhysicsAction {
   // For code that drives the readings itself, as setEngineRpm: throttle, tyre slip and impact as a step leaves
   // them.
   void setReadings(float throttle, float slip, float impact);
-  bool isMotorcycle() const { return wheels_.size() == 2; }
+  bool isMotorcycle() const { return bike_; }
   size_t wheelCount() const { return wheels_.size(); }
   // How many wheels touch the ground.
   int wheelsOnGround() const;
@@ -166,6 +169,7 @@ class VehicleController : public Behaviour, public PhysicsAction {
   Ref<SceneObject> bodyVisual_;
   Quat bodyRestTurn_;
   bool wheelsSearched_ = false;
+  bool bike_ = false;
   bool reported_ = false;
   float rpm_ = 0;
   float rpmRatio_ = 0;

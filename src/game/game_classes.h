@@ -10,6 +10,7 @@ void registerGarageClasses(engine::ClassRegistry& r);
 void registerDrivingClasses(engine::ClassRegistry& r);
 void registerContentClasses(engine::ClassRegistry& r);
 void registerAdsClasses(engine::ClassRegistry& r);
+void registerTuningClasses(engine::ClassRegistry& r);
 void registerPaintClasses(engine::ClassRegistry& r);
 
 inline void registerGameClasses(engine::ClassRegistry& r) {
@@ -18,6 +19,7 @@ inline void registerGameClasses(engine::ClassRegistry& r) {
   registerDrivingClasses(r);
   registerContentClasses(r);
   registerAdsClasses(r);
+  registerTuningClasses(r);
   registerPaintClasses(r);
 }
 }  // namespace game

@@ -29,10 +29,8 @@ TEST(PlayPaint, TheRedChosenInTheGarageIsStoredAndDriven) {
             // Never painted before: the picker keeps the smoothness it loaded, and the stored metallic.
             "pref Car3SmoothMat = 0.95\n"
             "pref Car3MetalMat = 0.9\n"
-            "material Showroom/Vehicles/M3/Body = M3color RGBA(0.800, 0.040, 0.040, 1.000) smoothness 0.950 "
-            "metallic 0.900\n"
-            "material SpawnPoint/FreeRoam/M3/Body = M3color RGBA(0.800, 0.040, 0.040, 1.000) smoothness 0.950 "
-            "metallic 0.900\n");
+            "material Showroom/Vehicles/M3/Body = M3color 0.80 0.04 0.04 1.00\n"
+            "material SpawnPoint/FreeRoam/M3/Body = M3color 0.80 0.04 0.04 1.00\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Applied color RGBA(0.800, 0.040, 0.040, 1.000) to 1 materials with the name 'M3color'."),
             std::string::npos)

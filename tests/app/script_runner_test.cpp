@@ -6,6 +6,7 @@
 
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 
 namespace {
 

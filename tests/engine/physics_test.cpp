@@ -82,6 +82,40 @@ TEST(Physics, VolumesEnterStayAndExitOncePerStep) {
   }
 }
 
+TEST(Physics, TurnedBoxesMeetAVolumeWhenTheyOverlapAndNotWhenAFewMillimetresApart) {
+  // The zone's corner edge (turned 45 degrees about Y) reaches x = sqrt(2); a mover turned 45 degrees about
+  // Z reaches back to its own centre's x - sqrt(2) / 2 with an edge across it.
+  const float edge = std::sqrt(2.0f), moverEdge = std::sqrt(2.0f) / 2;
+  struct Case {
+    const char* name;
+    float zoneTurn, moverTurn, x;
+    bool enters;
+  };
+  const Case cases[] = {
+      {"faces 1 cm apart", 0, 0, 1.5f + 0.01f, false},
+      {"faces overlapping by 1 cm", 0, 0, 1.5f - 0.01f, true},
+      {"faces touching", 0, 0, 1.5f, true},
+      {"an edge 1 cm from a face", 45, 0, edge + 0.5f + 0.01f, false},
+      {"an edge 5 cm into a face", 45, 0, edge + 0.5f - 0.05f, true},
+      {"crossed edges 1 cm apart", 45, 45, edge + moverEdge + 0.01f, false},
+      {"crossed edges 5 cm into each other", 45, 45, edge + moverEdge - 0.05f, true},
+      {"deep inside", 45, 45, 0.3f, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Scene s;
+    s.box("Zone", {0, 0, 0}, {2, 2, 2}, true)->setRotation(engine::Quat::euler({0, k.zoneTurn, 0}));
+    s.box("Mover", {20, 0, 0}, {1, 1, 1}, false)->setRotation(engine::Quat::euler({0, 0, k.moverTurn}));
+    s.w.step(0.02f);
+    s.w.findActive("Mover")->setPosition({k.x, 0, 0});
+    s.w.step(0.02f);
+    s.w.step(0.02f);
+    Lines want = k.enters ? Lines{"Zone enter Mover", "Mover enter Zone", "Zone stay Mover", "Mover stay Zone"}
+                          : Lines{};
+    EXPECT_EQ(s.take(), want);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -95,6 +129,8 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
     {"name": "Weightless", "components": [{"type": "RigidBody", "mass": 0},
       {"type": "BoxCollider"}]},
     {"name": "Wheelless", "components": [{"type": "RigidBody"}, {"type": "VehicleController"}]},
+    {"name": "Axleless", "components": [{"type": "RigidBody"}, {"type": "VehicleController", "trailer": true}],
+     "children": [{"name": "WheelFL"}, {"name": "WheelFR"}]},
     {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BallJoint"}, {"type": "BoxCollider"}]},
     {"name": "Good", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]}})",
                             "Lot.template");
@@ -107,6 +143,8 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
       "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", "
       "\"WheelRL\", "
       "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
+      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels (children \"WheelRL\" and "
+      "\"WheelRR\")",
       "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
   EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
 
@@ -119,14 +157,77 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
       "BoxCollider on 'Lot/Flat': size must be positive and finite; left out of the simulation"));
   EXPECT_TRUE(w->log().contains(
       "BallJoint on 'Lot/Hitch': connectedBody names no rigid body; left out of the simulation"));
-  EXPECT_EQ(w->physics().simulatedBodies(), 3u)
-      << "the wheelless vehicle's body, the hitch's and the good one";
+  EXPECT_EQ(w->physics().simulatedBodies(), 4u)
+      << "the wheelless vehicle's and trailer's bodies, the hitch's and the good one";
   for (size_t i = 0; i < lot->childCount(); ++i) {
     Vec3 p = lot->child(i)->position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << lot->child(i)->name();
   }
   EXPECT_LT(w->findActive("Good")->position().y, 6.0f) << "a sound body falls as before";
   EXPECT_EQ(w->findActive("Weightless")->position().y, 0.0f);
+}
+
+TEST(Physics, AJointToAMissingObjectIsRefusedAndOneWhoseBodyGoesLetsGo) {
+  enginetest::TestWorld w{engine::WorldConfig{.strictContent = true}};
+  auto t = w->parseTemplate(R"({"format": 1, "root": {"name": "Lot", "children": [
+    {"name": "Hitch", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
+      {"type": "BallJoint", "connectedBody": "Lot/Truck"}]}]}})",
+                            "Lot.template");
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "Lot.template: Lot/Hitch: BallJoint.connectedBody: no object at path 'Lot/Truck'"});
+
+  // The truck goes while the trailer hangs on it: the joint leaves with one line, the trailer falls on.
+  w->log().clear();
+  engine::SceneObject* truck = w->createObject("Truck");
+  truck->setPosition({0, 5, 0});
+  truck->addComponent<engine::RigidBody>()->isKinematic = true;
+  truck->addComponent<engine::BoxCollider>();
+  engine::SceneObject* trailer = w->createObject("Trailer");
+  trailer->setPosition({0, 4, -1});
+  trailer->addComponent<engine::RigidBody>();
+  trailer->addComponent<engine::BoxCollider>();
+  auto* joint = trailer->addComponent<engine::BallJoint>();
+  joint->connectedBody = truck->component<engine::RigidBody>();
+  joint->anchor = {0, 1, 0};
+  w->stepSeconds(1, 0.02f);
+  EXPECT_LT(Vec3::distance(trailer->transformPoint(joint->anchor), {0, 5, -1}), 0.1f) << "it hangs on the hitch";
+  float hanging = trailer->position().y;
+  w->destroy(truck);
+  w->stepSeconds(0.5f, 0.02f);
+  EXPECT_EQ(w->log().texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "BallJoint on 'Trailer': connectedBody names no rigid body; left out of the simulation"});
+  Vec3 p = trailer->position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_LT(p.y, hanging - 0.5f) << "it falls once let go";
+}
+
+TEST(Physics, ShapesAreMadeOnceAndAgainOnlyWhenTheirPlacementOnTheBodyChanges) {
+  Scene s;
+  s.box("Ground", {300, -0.5f, 0}, {100, 1, 100}, false, false);
+  s.box("Zone", {300, 1, 0}, {4, 2, 4}, true, false);
+  engine::SceneObject* car = s.box("Car", {300, 3, 0}, {2, 1, 4}, false, false);
+  auto* rb = car->addComponent<engine::RigidBody>();
+  rb->velocity = {3, 0, 2};
+  rb->angularVelocity = {0.4f, 1.3f, 0.2f};
+  // A turned part on a child, as a car's bumper or a traffic car's "Bot" collider.
+  engine::SceneObject* part = s.w.createObject("Part", car);
+  part->setLocalPosition({0.3f, 0.2f, 2.1f});
+  part->setLocalRotation(engine::Quat::euler({10, 35, 5}));
+  part->addComponent<engine::BoxCollider>()->size = {1.6f, 0.4f, 0.3f};
+  s.w.step(0.02f);
+  const uint64_t first = s.w.physics().shapesMade();
+  EXPECT_EQ(first, 5u) << "four colliders and the car's body";
+  s.w.stepSeconds(2, 0.02f);
+  EXPECT_EQ(s.w.physics().shapesMade(), first) << "a moving, turning body keeps its shape";
+
+  part->setLocalPosition({0.3f, 0.2f, 2.2f});
+  s.w.step(0.02f);
+  EXPECT_EQ(s.w.physics().shapesMade(), first + 2) << "the moved part and its body are made again";
+  s.w.stepSeconds(1, 0.02f);
+  EXPECT_EQ(s.w.physics().shapesMade(), first + 2);
 }
 
 TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps) {
@@ -162,6 +263,25 @@ TEST(Physics, AnInterpolatingBodyAndWhatRidesOnItAreDrawnBetweenItsLastTwoSteps)
   s.w.step(0.02f);
   rb->interpolate = false;
   EXPECT_EQ(engine::drawPlacement(*wheel).position, wheel->position());
+}
+
+}  // namespace
+
+namespace {
+
+// A kinematic body's velocity belongs to the code that moves it: the simulation derives none of its own, so
+// making the body again (here for a new mass) must not replace the velocity the code set.
+TEST(Physics, AKinematicBodyKeepsTheVelocityItsCodeSetWhenItIsMadeAgain) {
+  Scene s;
+  engine::SceneObject* mover = s.box("Mover", {0, 0, 0}, {1, 1, 1}, false, false);
+  auto* rb = mover->addComponent<engine::RigidBody>();
+  rb->isKinematic = true;
+  s.w.step(0.02f);
+  rb->velocity = {0, 0, 10};
+  s.w.step(0.02f);
+  rb->mass = 1200;
+  s.w.step(0.02f);
+  EXPECT_EQ(rb->velocity.z, 10);
 }
 
 }  // namespace

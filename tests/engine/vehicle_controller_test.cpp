@@ -260,52 +260,100 @@ class ZoneLog : public engine::Behaviour {
 };
 
 TEST(VehicleController, ATruckPullsItsTrailerRoundACornerAndTheTrailerFollowsIntoTheZone) {
-  enginetest::TestWorld w;
-  w.registry->add<ZoneLog>("ZoneLog");
   // The truck drives north, turns right at z = 40 and heads east; the zone lies on the eastward leg.
-  std::string wheels =
-      R"({"name": "WheelFL", "position": [-0.9, 0.45, 2.2]}, {"name": "WheelFR", "position": [0.9, 0.45, 2.2]},
-      {"name": "WheelRL", "position": [-0.9, 0.45, -2.2]}, {"name": "WheelRR", "position": [0.9, 0.45, -2.2]})";
-  w.addScene("Haul", R"({"format": 1, "objects": [
+  std::string front =
+      R"({"name": "WheelFL", "position": [-0.9, 0.45, 2.2]}, {"name": "WheelFR", "position": [0.9, 0.45, 2.2]},)";
+  std::string rear =
+      R"({"name": "WheelRL", "position": [-0.9, 0.45, -2.2]}, {"name": "WheelRR", "position": [0.9, 0.45, -2.2]})";
+  struct Case {
+    const char* name;
+    std::string controller, wheels;
+  };
+  // A drawbar trailer on four wheels, and a trailer on its rear axle whose front the hitch carries.
+  const Case cases[] = {{"four wheels", R"({"type": "VehicleController", "inputEnabled": false})", front + rear},
+                        {"rear axle", R"({"type": "VehicleController", "trailer": true})", rear}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    enginetest::TestWorld w;
+    w.registry->add<ZoneLog>("ZoneLog");
+    w.addScene("Haul", R"({"format": 1, "objects": [
     {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [1000, 1, 1000]}]},
     {"name": "Truck", "components": [
       {"type": "RigidBody", "mass": 6000}, {"type": "VehicleController", "maxTorque": 1800, "horsePower": 450,
        "brakeTorque": 9000, "inputEnabled": false},
       {"type": "BoxCollider", "center": [0, 1.4, 0], "size": [2.4, 2.6, 6.5]}], "children": [)" +
-                         wheels + R"(]},
+                           front + rear + R"(]},
     {"name": "Trailer", "position": [0, 0, -9], "components": [
-      {"type": "RigidBody", "mass": 3000}, {"type": "VehicleController", "inputEnabled": false},
+      {"type": "RigidBody", "mass": 3000}, )" +
+                           k.controller + R"(,
       {"type": "BallJoint", "connectedBody": "Truck", "anchor": [0, 1.0, 4.3]}], "children": [
       {"name": "Box", "tag": "Trailer", "components": [
         {"type": "BoxCollider", "center": [0, 1.6, 0], "size": [2.4, 2.8, 7.5]}]},)" +
-                         wheels + R"(]},
+                           k.wheels + R"(]},
     {"name": "Zone", "position": [40, 1.7, 52], "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 30]}, {"type": "ZoneLog"}]}]})");
-  w->loadScene("Haul");
-  w->stepSeconds(1, 0.02f);
-  auto* truck = w->findActive("Truck")->component<engine::VehicleController>();
-  engine::SceneObject* trailer = w->findActive("Trailer");
-  auto* zone = w->findActive("Zone")->component<ZoneLog>();
-  float swing = 0;
-  for (int i = 0; i < 50 * 40 && zone->entered.size() < 2; ++i) {
-    engine::SceneObject& t = truck->object();
-    float yaw = t.eulerAngles().y;
-    bool turning = t.position().z > 30 && (yaw < 85 || yaw > 300);
-    float speed = truck->forwardSpeedMps();
-    truck->setDriveInput({.throttle = speed < 7 ? 0.6f : 0.0f, .steering = turning ? 1.0f : 0.0f});
-    w->step(0.02f);
-    float lag = std::fabs(std::remainder(t.eulerAngles().y - trailer->eulerAngles().y, 360.0f));
-    swing = std::max(swing, lag);
+    w->loadScene("Haul");
+    w->stepSeconds(1, 0.02f);
+    auto* truck = w->findActive("Truck")->component<engine::VehicleController>();
+    engine::SceneObject* trailer = w->findActive("Trailer");
+    auto* zone = w->findActive("Zone")->component<ZoneLog>();
+    EXPECT_GT(Vec3::dot(trailer->up(), {0, 1, 0}), 0.995f) << "the trailer stands level on its wheels";
+    float swing = 0;
+    for (int i = 0; i < 50 * 40 && zone->entered.size() < 2; ++i) {
+      engine::SceneObject& t = truck->object();
+      float yaw = t.eulerAngles().y;
+      bool turning = t.position().z > 30 && (yaw < 85 || yaw > 300);
+      float speed = truck->forwardSpeedMps();
+      truck->setDriveInput({.throttle = speed < 7 ? 0.6f : 0.0f, .steering = turning ? 1.0f : 0.0f});
+      w->step(0.02f);
+      float lag = std::fabs(std::remainder(t.eulerAngles().y - trailer->eulerAngles().y, 360.0f));
+      swing = std::max(swing, lag);
+    }
+    ASSERT_EQ(zone->entered.size(), 2u)
+        << "truck at " << truck->object().position().x << " " << truck->object().position().z;
+    EXPECT_EQ(zone->entered[0], "Truck/Untagged");
+    EXPECT_EQ(zone->entered[1], "Box/Trailer") << "the trailer's collider follows the truck in";
+    EXPECT_GT(swing, 10.0f) << "the trailer swings out behind the truck in the corner";
+    EXPECT_LT(Vec3::distance(truck->object().transformPoint({0, 1.0f, -4.7f}),
+                             trailer->transformPoint({0, 1.0f, 4.3f})),
+              0.5f)
+        << "the hitch holds";
+    EXPECT_GT(Vec3::dot(trailer->up(), {0, 1, 0}), 0.99f) << "the trailer is still on its wheels";
   }
-  ASSERT_EQ(zone->entered.size(), 2u)
-      << "truck at " << truck->object().position().x << " " << truck->object().position().z;
-  EXPECT_EQ(zone->entered[0], "Truck/Untagged");
-  EXPECT_EQ(zone->entered[1], "Box/Trailer") << "the trailer's collider follows the truck in";
-  EXPECT_GT(swing, 10.0f) << "the trailer swings out behind the truck in the corner";
-  EXPECT_LT(Vec3::distance(truck->object().transformPoint({0, 1.0f, -4.7f}),
-                           trailer->transformPoint({0, 1.0f, 4.3f})),
-            0.5f)
-      << "the hitch holds";
+}
+
+TEST(VehicleController, ATrailerTakesNoKeysAndNoChangerListsIt) {
+  enginetest::TestWorld w;
+  w.addScene("Yard", R"({"format": 1, "objects": [
+    {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},
+    {"name": "Changer", "components": [{"type": "VehicleChanger"}]},
+    {"name": "Trailer", "components": [
+      {"type": "RigidBody", "mass": 3000}, {"type": "VehicleController", "trailer": true},
+      {"type": "BoxCollider", "center": [0, 1.6, 0], "size": [2.4, 2.8, 7.5]}], "children": [
+      {"name": "WheelRL", "position": [-0.9, 0.45, -2.2]}, {"name": "WheelRR", "position": [0.9, 0.45, -2.2]}]},
+    {"name": "Car", "position": [10, 0, 0], "components": [
+      {"type": "RigidBody", "mass": 1400}, {"type": "VehicleController", "inputEnabled": false},
+      {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.8, 1.4, 4.4]}], "children": [
+      {"name": "WheelFL", "position": [-0.75, 0.33, 1.4]}, {"name": "WheelFR", "position": [0.75, 0.33, 1.4]},
+      {"name": "WheelRL", "position": [-0.75, 0.33, -1.4]}, {"name": "WheelRR", "position": [0.75, 0.33, -1.4]}]}]})");
+  w->loadScene("Yard");
+  w->stepSeconds(0.5f, 0.02f);
+  auto* changer = w->findActive("Changer")->component<engine::VehicleChanger>();
+  changer->rebuildFromScene();
+  ASSERT_EQ(changer->vehicles.size(), 1u);
+  EXPECT_EQ(changer->vehicles[0]->object().name(), "Car");
+
+  engine::SceneObject* trailer = w->findActive("Trailer");
+  auto* v = trailer->component<engine::VehicleController>();
+  EXPECT_FALSE(v->isMotorcycle());
+  EXPECT_EQ(v->wheelsOnGround(), 2);
+  Vec3 parked = trailer->position();
+  w->input().pressKey(Key::W);
+  w->input().pressKey(Key::D);
+  w->stepSeconds(2, 0.02f);
+  EXPECT_LT(Vec3::distance(trailer->position(), parked), 0.3f) << "no engine pulls it";
+  EXPECT_EQ(v->engineRpm(), 0.0f);
+  EXPECT_EQ(v->gear(), 0);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct GarageSceneOptions {
   // More components on the catalogue's object (the garage screens that follow it) and more canvas elements.
   nlohmann::json garageComponents = nlohmann::json::array();
   nlohmann::json canvasChildren = nlohmann::json::array();
+  // More objects at the scene's root.
+  nlohmann::json objects = nlohmann::json::array();
 };
 
 inline std::string garageScene(const GarageSceneOptions& o = {}) {
@@ -103,6 +105,7 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
                     {"MoneyText", "Canvas/Money"}}}}};
   for (const json& c : o.garageComponents) garage["components"].push_back(c);
   json objects = {{{"name", "Showroom"}, {"children", showroom}}, garage, canvas};
+  for (const json& extra : o.objects) objects.push_back(extra);
   if (o.account) {
     json manager = {{"type", "CloudAuthManager"},
                     {"Carselector", json::array({json{{"target", "Garage"}, {"component", "CarSelector"}, {"method", "Load"}}})},

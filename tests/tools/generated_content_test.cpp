@@ -73,7 +73,11 @@ void expectModel(const json& vehicle, int index) {
   for (auto& w : wheels) {
     const json* wheel = child(vehicle, w);
     ASSERT_NE(wheel, nullptr) << w;
-    EXPECT_FALSE(firstMaterial(*wheel).empty()) << w << " is not drawn";
+    // The wheel is drawn by the kit's wheel sets, the first of them on.
+    const json* stock = child(*wheel, "Wheels0");
+    ASSERT_NE(stock, nullptr) << w;
+    EXPECT_FALSE(firstMaterial(*stock).empty()) << w << " is not drawn";
+    EXPECT_TRUE(stock->value("active", true)) << w;
     // The wheel object sits at the wheel's centre: its height is its radius.
     EXPECT_GT(wheel->at("position")[1].get<double>(), 0.25) << w;
   }
@@ -83,8 +87,22 @@ void expectModel(const json& vehicle, int index) {
     }
   const json* tuning = child(vehicle, "Tuning");
   ASSERT_NE(tuning, nullptr);
-  for (const char* point : {"FrontBumper", "RearBumper", "SideSkirt", "Hood", "Roof", "Spoiler"})
-    EXPECT_NE(child(*tuning, point), nullptr) << point;
+  // Every attach point holds its category's parts, only the first switched on; painted parts take the body's
+  // paint, so that a kit is painted with the car.
+  for (const char* point : {"FrontBumper", "RearBumper", "SideSkirt", "Hood", "Roof", "Spoiler"}) {
+    const json* at = child(*tuning, point);
+    ASSERT_NE(at, nullptr) << point;
+    ASSERT_GE(at->value("children", json::array()).size(), 2u) << point;
+    for (size_t p = 0; p < at->at("children").size(); ++p) {
+      const json& part = at->at("children")[p];
+      EXPECT_EQ(part.value("name", ""), point + std::to_string(p));
+      EXPECT_EQ(part.value("active", true), p == 0) << point << p;
+      std::string material = firstMaterial(part);
+      if (!material.empty()) {
+        EXPECT_EQ(material, kPaintNames[index]) << point << p;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -86,3 +86,19 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
     }
   }
 }
+
+TEST(VehicleManifest, EveryVehicleHasABodyKitWithStockPartsThatCostNothing) {
+  json vehicles = readJson(kContent / "vehicles.json").at("vehicles");
+  for (const json& v : vehicles) {
+    SCOPED_TRACE(v.at("name").get<std::string>());
+    const json& kit = v.at("tuning");
+    for (const auto& list : app::kitLists()) {
+      const json& parts = kit.at(list.list);
+      EXPECT_GE(parts.size(), std::string(list.list) == "Wheels" ? 3u : 2u) << list.list;
+      // Part 0 is what the vehicle leaves the factory with: a player can always go back to it.
+      EXPECT_EQ(parts.at(0).at("style"), "stock") << list.list;
+      EXPECT_EQ(parts.at(0).at("price"), 0) << list.list;
+      for (size_t p = 1; p < parts.size(); ++p) EXPECT_GT(parts[p].at("price").get<int>(), 0) << list.list << p;
+    }
+  }
+}

@@ -58,6 +58,22 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
     }
     return made;
   }
+  if (kind == "kitParts") {
+    std::string name = request.value("vehicle", "");
+    for (auto& v : vehicles_) {
+      if (v.value("name", "") != name) continue;
+      json records;
+      std::string error;
+      if (!kitPartRecords(v, request.value("list", ""), request.value("root", ""), request.value("prices", false),
+                          records, error)) {
+        errors.push_back(file + ": vehicles.json: " + error);
+        return json::array();
+      }
+      return records;
+    }
+    errors.push_back(file + ": no vehicle of the manifest is called '" + name + "'");
+    return json::array();
+  }
   if (kind == "city") {
     CityParams params;
     std::string error;
@@ -74,7 +90,7 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
     cities_[params.scene] = std::move(city.layout);
     return json::array({std::move(city.object)});
   }
-  errors.push_back(file + ": \"$generate\": '" + kind + "' is not a generator (vehicleModel, city)");
+  errors.push_back(file + ": \"$generate\": '" + kind + "' is not a generator (vehicleModel, kitParts, city)");
   return json::array();
 }
 

@@ -5,9 +5,12 @@
 //                                                    "bodyComponents" adds components to its painted body
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
-// The meshes, materials and textures they need become entries of the bundles: vehicle models of the vehicles bundle,
-// cities of the scene bundle. Everything is made from the request alone, so the same content gives the same
-// bytes.
+//   {"$generate": "kitParts", "vehicle": NAME, "list": LIST, "root": PATH, "prices": BOOL}   the part records
+//                                                    of one body-kit list of a vehicle model at PATH
+//                                                    (vehicle_models.h)
+// The meshes, materials and textures they need become entries of the bundles: vehicle models of the vehicles
+// bundle, cities of the scene bundle. Everything is made from the request alone, so the same content gives the
+// same bytes.
 #include <map>
 #include <string>
 #include <vector>

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "content/mesh_builder.h"
 
@@ -90,26 +92,43 @@ void ringX(MeshBuilder& m, Vec3 centre, float inner, float outer, int segments, 
   }
 }
 
-// A tyre with a five-spoke rim on both faces, its axle along X through the origin. Kept to a few hundred
+// How a wheel set's rim looks: spoke count and width, rim size against the tyre, lip and spoke finish.
+struct RimStyle {
+  const char* name;
+  int carSpokes, bikeSpokes;
+  float spokeWidth, rimRatio, lipRatio;
+  Rgba lip, spokes;
+};
+
+const RimStyle kRims[] = {
+    {"stock", 5, 3, 0.11f, 0.66f, 0.86f, kChrome, kChrome},
+    // Many thin gold spokes.
+    {"mesh", 10, 8, 0.05f, 0.7f, 0.86f, rgba(0.72f, 0.56f, 0.22f), rgba(0.72f, 0.56f, 0.22f)},
+    // A wide polished lip round six black spokes.
+    {"deepdish", 6, 5, 0.09f, 0.72f, 0.7f, kChrome, rgba(0.03f, 0.03f, 0.035f)},
+};
+
+// A tyre with a spoked rim on both faces, its axle along X through the origin. Kept to a few hundred
 // triangles: four wheels a car, in every shadow slice.
-engine::Mesh wheelMesh(const std::string& name, float radius, float width, bool bike) {
+engine::Mesh wheelMesh(const std::string& name, float radius, float width, bool bike, const RimStyle& style) {
   MeshBuilder m;
   const int segments = 14;
   m.cylinderX({}, radius, width, segments, kBlack, kRubber, false);
-  float rim = radius * (bike ? 0.72f : 0.66f);
+  float rim = radius * (bike ? std::max(style.rimRatio, 0.72f) : style.rimRatio);
+  float lip = style.lipRatio;
   for (float side : {-1.0f, 1.0f}) {
     Vec3 face{side * (width * 0.5f + 0.004f), 0, 0};
     ringX(m, face, rim, radius, segments, kBlack, kRubber);
     m.discX(face - Vec3{side * 0.002f, 0, 0}, rim, segments, rgba(0.12f, 0.12f, 0.13f), kPlastic);
-    ringX(m, face, rim * 0.86f, rim, segments, kChrome, kMetal);
+    ringX(m, face, rim * lip, rim, segments, style.lip, kMetal);
     m.discX(face + Vec3{side * 0.003f, 0, 0}, rim * 0.22f, 8, kChrome, kMetal);
-    int spokes = bike ? 3 : 5;
+    int spokes = bike ? style.bikeSpokes : style.carSpokes;
     for (int k = 0; k < spokes; ++k) {
       float a = 2 * engine::kPi * static_cast<float>(k) / static_cast<float>(spokes);
       Vec3 dir{0, std::sin(a), std::cos(a)}, across{0, std::cos(a), -std::sin(a)};
-      Vec3 in = face + dir * (rim * 0.15f) + Vec3{side * 0.002f, 0, 0}, out = face + dir * (rim * 0.9f) + Vec3{side * 0.002f, 0, 0};
-      float w = rim * 0.11f;
-      m.quad(in - across * w, in + across * w, out + across * w * 0.7f, out - across * w * 0.7f, kChrome, kMetal);
+      Vec3 in = face + dir * (rim * 0.15f) + Vec3{side * 0.002f, 0, 0}, out = face + dir * (rim * lip) + Vec3{side * 0.002f, 0, 0};
+      float w = rim * style.spokeWidth;
+      m.quad(in - across * w, in + across * w, out + across * w * 0.7f, out - across * w * 0.7f, style.spokes, kMetal);
     }
   }
   return m.take(name);
@@ -146,12 +165,35 @@ struct Measures {
   std::array<Vec3, 4> wheels;  // FL, FR, RL, RR
 };
 
-void carModel(const ClassShape& shape, const Measures& d, MeshBuilder& body, MeshBuilder& trim) {
-  const float l = d.size.z * 0.5f, hw = d.size.x * 0.5f - 0.03f;
-  const float bottom = d.wheelRadius * 0.55f;
-  const float belt = d.belt;
-  float screenBase = std::min(d.cabinFront + shape.screenRun, l - 0.45f);
-  float rearBase = std::max(d.cabinRear - shape.rearRun, -l + 0.06f);
+// The lines of a car's body that the body and its kit parts both follow.
+struct CarFrame {
+  const ClassShape* shape;
+  Measures d;
+  float l, hw, bottom, belt, screenBase, rearBase, noseTop, tailTop;
+  // The skirts' run between the wheel arches.
+  float skirtFront, skirtRear;
+};
+
+CarFrame carFrame(const ClassShape& shape, const Measures& d) {
+  CarFrame f{&shape, d};
+  f.l = d.size.z * 0.5f;
+  f.hw = d.size.x * 0.5f - 0.03f;
+  f.bottom = d.wheelRadius * 0.55f;
+  f.belt = d.belt;
+  f.screenBase = std::min(d.cabinFront + shape.screenRun, f.l - 0.45f);
+  f.rearBase = std::max(d.cabinRear - shape.rearRun, -f.l + 0.06f);
+  f.noseTop = f.belt - shape.noseDrop;
+  f.tailTop = f.belt - shape.tailDrop;
+  f.skirtFront = d.wheels[0].z - d.wheelRadius * 1.2f;
+  f.skirtRear = d.wheels[2].z + d.wheelRadius * 1.2f;
+  return f;
+}
+
+void carModel(const CarFrame& f, MeshBuilder& body, MeshBuilder& trim) {
+  const ClassShape& shape = *f.shape;
+  const Measures& d = f.d;
+  const float l = f.l, hw = f.hw, bottom = f.bottom, belt = f.belt;
+  const float screenBase = f.screenBase, rearBase = f.rearBase;
   float deckRear = std::min(rearBase - 0.05f, -l + 0.22f);
 
   std::vector<Station> stations = {
@@ -222,29 +264,14 @@ void carModel(const ClassShape& shape, const Measures& d, MeshBuilder& body, Mes
   float grilleTop = noseTop - 0.12f;
   trim.box({0, (bottom + 0.2f + grilleTop) * 0.5f, l - 0.03f}, {hw * 0.9f, std::max(grilleTop - bottom - 0.2f, 0.06f), 0.08f},
            kBlack, kPlastic);
-  trim.box({0, bottom + 0.07f, l - 0.1f}, {hw * 1.86f, 0.13f, 0.22f}, kCarbon, kPlastic);
-  trim.box({0, bottom + 0.08f, -l + 0.1f}, {hw * 1.86f, 0.15f, 0.22f}, kCarbon, kPlastic);
   trim.box({0, bottom + 0.24f, l + 0.002f}, {0.5f, 0.11f, 0.02f}, kPlate, kPlastic);
   trim.box({0, bottom + 0.3f, -l - 0.002f}, {0.5f, 0.11f, 0.02f}, kPlate, kPlastic);
-  float skirtFront = d.wheels[0].z - d.wheelRadius * 1.2f, skirtRear = d.wheels[2].z + d.wheelRadius * 1.2f;
-  for (float sx : {-1.0f, 1.0f}) {
-    trim.box({sx * hw * 0.93f, bottom + 0.03f, (skirtFront + skirtRear) * 0.5f},
-             {0.06f, 0.07f, std::max(skirtFront - skirtRear, 0.2f)}, kCarbon, kPlastic);
+  for (float sx : {-1.0f, 1.0f})
     for (const Vec3& w : d.wheels)
       if ((w.x > 0) == (sx > 0))
         trim.discX({sx * (hw + 0.004f), w.y, w.z}, d.wheelRadius * 1.14f, 12, rgba(0.02f, 0.02f, 0.02f), kRubber, 0,
                    180);
-  }
 
-  if (shape.wing) {
-    float h = shape.bigWing ? 0.32f : 0.2f;
-    float z = -l + 0.28f;
-    trim.box({0, belt + h, z}, {hw * 1.75f, 0.035f, shape.bigWing ? 0.36f : 0.26f}, kCarbon, kPlastic);
-    for (float sx : {-1.0f, 1.0f}) {
-      trim.box({sx * hw * 0.55f, belt + h * 0.5f, z}, {0.04f, h, 0.12f}, kCarbon, kPlastic);
-      trim.box({sx * hw * 0.88f, belt + h, z}, {0.02f, 0.14f, 0.4f}, kCarbon, kPlastic);
-    }
-  }
   if (shape.roofRails)
     for (float sx : {-1.0f, 1.0f})
       trim.box({sx * topHalf * 0.8f, d.roof + 0.04f, (d.cabinFront + d.cabinRear) * 0.5f},
@@ -276,7 +303,211 @@ void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuil
   trim.box({0, r + 0.34f, front.z}, {0.16f, 0.04f, r * 1.1f}, kBlack, kPlastic);
 }
 
+// Kit parts are built in the vehicle's own space, painted panels apart from the trim. Each builder gives false
+// for a style its category does not know.
+enum KitCategory { kFrontBumper, kRearBumper, kSideSkirt, kHood, kRoof, kSpoiler, kWheelSets };
+
+bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuilder& paint, MeshBuilder& trim) {
+  const float l = f.l, hw = f.hw, bottom = f.bottom, belt = f.belt;
+  if (style == "stock") {
+    // What the car leaves the factory with: black bumpers and skirts, the class's own wing.
+    switch (category) {
+      case kFrontBumper: trim.box({0, bottom + 0.07f, l - 0.1f}, {hw * 1.86f, 0.13f, 0.22f}, kCarbon, kPlastic); break;
+      case kRearBumper: trim.box({0, bottom + 0.08f, -l + 0.1f}, {hw * 1.86f, 0.15f, 0.22f}, kCarbon, kPlastic); break;
+      case kSideSkirt:
+        for (float sx : {-1.0f, 1.0f})
+          trim.box({sx * hw * 0.93f, bottom + 0.03f, (f.skirtFront + f.skirtRear) * 0.5f},
+                   {0.06f, 0.07f, std::max(f.skirtFront - f.skirtRear, 0.2f)}, kCarbon, kPlastic);
+        break;
+      case kSpoiler:
+        if (f.shape->wing) {
+          float h = f.shape->bigWing ? 0.32f : 0.2f, z = -l + 0.28f;
+          trim.box({0, belt + h, z}, {hw * 1.75f, 0.035f, f.shape->bigWing ? 0.36f : 0.26f}, kCarbon, kPlastic);
+          for (float sx : {-1.0f, 1.0f}) {
+            trim.box({sx * hw * 0.55f, belt + h * 0.5f, z}, {0.04f, h, 0.12f}, kCarbon, kPlastic);
+            trim.box({sx * hw * 0.88f, belt + h, z}, {0.02f, 0.14f, 0.4f}, kCarbon, kPlastic);
+          }
+        }
+        break;
+      default: break;  // hood and roof as the body has them
+    }
+    return true;
+  }
+  float skirtMid = (f.skirtFront + f.skirtRear) * 0.5f, skirtRun = std::max(f.skirtFront - f.skirtRear, 0.2f);
+  // The bonnet's height halfway between the nose and the windscreen.
+  float hoodZ = (l - 0.2f + f.screenBase) * 0.5f, hoodTop = belt - f.shape->noseDrop * 0.22f;
+  float roofZ = (f.d.cabinFront + f.d.cabinRear) * 0.5f, roofTop = f.d.roof + 0.006f;
+  switch (category) {
+    case kFrontBumper:
+      if (style != "splitter" && style != "canards") return false;
+      paint.box({0, bottom + 0.09f, l - 0.08f}, {hw * 1.9f, 0.17f, 0.26f}, kWhite, kPaint);
+      trim.box({0, bottom + 0.12f, l + 0.052f}, {hw * 1.2f, 0.07f, 0.02f}, kBlack, kPlastic);
+      trim.box({0, bottom - 0.01f, l + 0.02f}, {hw * 1.96f, 0.025f, 0.24f}, kCarbon, kPlastic);
+      if (style == "canards")
+        for (float sx : {-1.0f, 1.0f}) {
+          trim.box({sx * hw * 0.9f, bottom + 0.14f, l + 0.01f}, {0.16f, 0.02f, 0.12f}, kCarbon, kPlastic,
+                   Quat::euler({0, 0, sx * 14}));
+          trim.box({sx * hw * 0.9f, bottom + 0.07f, l + 0.01f}, {0.14f, 0.02f, 0.1f}, kCarbon, kPlastic,
+                   Quat::euler({0, 0, sx * 14}));
+        }
+      return true;
+    case kRearBumper:
+      if (style != "diffuser") return false;
+      paint.box({0, bottom + 0.1f, -l + 0.09f}, {hw * 1.9f, 0.18f, 0.24f}, kWhite, kPaint);
+      trim.box({0, bottom - 0.01f, -l + 0.12f}, {hw * 1.4f, 0.03f, 0.3f}, kCarbon, kPlastic);
+      for (int k = -2; k <= 2; ++k)
+        trim.box({hw * 0.3f * static_cast<float>(k), bottom + 0.04f, -l + 0.06f}, {0.02f, 0.1f, 0.2f}, kCarbon, kPlastic);
+      for (float sx : {-1.0f, 1.0f})
+        trim.box({sx * hw * 0.72f, bottom + 0.06f, -l - 0.01f}, {0.1f, 0.09f, 0.1f}, kChrome, kMetal);
+      return true;
+    case kSideSkirt:
+      if (style != "extended") return false;
+      for (float sx : {-1.0f, 1.0f}) {
+        paint.box({sx * (hw * 0.93f + 0.02f), bottom + 0.02f, skirtMid}, {0.1f, 0.11f, skirtRun}, kWhite, kPaint);
+        trim.box({sx * (hw * 0.93f + 0.05f), bottom - 0.04f, skirtMid}, {0.07f, 0.02f, skirtRun}, kCarbon, kPlastic);
+      }
+      return true;
+    case kHood:
+      if (style == "vented") {
+        for (float sx : {-1.0f, 1.0f}) {
+          trim.box({sx * hw * 0.36f, hoodTop + 0.012f, hoodZ}, {hw * 0.34f, 0.02f, 0.34f}, kBlack, kPlastic);
+          for (int k = 0; k < 4; ++k)
+            trim.box({sx * hw * 0.36f, hoodTop + 0.024f, hoodZ - 0.12f + 0.08f * static_cast<float>(k)},
+                     {hw * 0.34f, 0.012f, 0.015f}, kCarbon, kPlastic);
+        }
+        return true;
+      }
+      if (style == "scoop") {
+        paint.box({0, hoodTop + 0.04f, hoodZ}, {hw * 0.5f, 0.08f, 0.5f}, kWhite, kPaint);
+        trim.box({0, hoodTop + 0.05f, hoodZ + 0.252f}, {hw * 0.4f, 0.05f, 0.01f}, kBlack, kPlastic);
+        return true;
+      }
+      return false;
+    case kRoof:
+      if (style == "scoop") {
+        paint.box({0, roofTop + 0.05f, roofZ + 0.05f}, {0.34f, 0.09f, 0.5f}, kWhite, kPaint);
+        trim.box({0, roofTop + 0.06f, roofZ + 0.302f}, {0.26f, 0.05f, 0.01f}, kBlack, kPlastic);
+        return true;
+      }
+      if (style == "rack") {
+        float half = std::max(0.3f, hw * f.shape->roofTaper * 0.8f), run = f.d.cabinFront - f.d.cabinRear;
+        for (float sx : {-1.0f, 1.0f}) trim.box({sx * half, roofTop + 0.05f, roofZ}, {0.04f, 0.05f, run * 0.85f}, kBlack, kPlastic);
+        for (float k : {-0.3f, 0.0f, 0.3f})
+          trim.box({0, roofTop + 0.08f, roofZ + k * run}, {half * 2 + 0.04f, 0.025f, 0.04f}, kChrome, kMetal);
+        return true;
+      }
+      return false;
+    case kSpoiler:
+      if (style == "lip") {
+        paint.box({0, f.tailTop + 0.035f, -l + 0.1f}, {hw * 1.7f, 0.05f, 0.2f}, kWhite, kPaint, Quat::euler({-12, 0, 0}));
+        return true;
+      }
+      if (style == "wing") {
+        // Taller and wider than any class's own wing, so that it reads as a change on every car.
+        float h = f.shape->wing ? 0.42f : 0.3f, z = -l + 0.26f;
+        trim.box({0, belt + h, z}, {hw * 1.9f, 0.035f, 0.34f}, kCarbon, kPlastic, Quat::euler({-6, 0, 0}));
+        for (float sx : {-1.0f, 1.0f}) {
+          paint.box({sx * hw * 0.5f, belt + h * 0.5f, z}, {0.04f, h, 0.14f}, kWhite, kPaint);
+          trim.box({sx * hw * 0.95f, belt + h, z}, {0.02f, 0.16f, 0.42f}, kCarbon, kPlastic);
+        }
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool bikePart(int category, const std::string& style, const Measures& d, MeshBuilder& paint, MeshBuilder& trim) {
+  if (style == "stock") return true;
+  const Vec3 front = d.wheels[0], rear = d.wheels[2];
+  const float r = d.wheelRadius;
+  switch (category) {
+    case kFrontBumper:
+      if (style != "fender") return false;
+      paint.box({0, front.y + r + 0.07f, front.z}, {0.18f, 0.03f, r * 1.3f}, kWhite, kPaint);
+      return true;
+    case kRearBumper:
+      if (style != "hugger") return false;
+      paint.box({0, rear.y + r + 0.05f, rear.z + 0.06f}, {0.16f, 0.03f, r * 1.1f}, kWhite, kPaint, Quat::euler({8, 0, 0}));
+      return true;
+    case kSideSkirt:
+      if (style != "bellypan") return false;
+      paint.box({0, 0.36f, 0.04f}, {0.32f, 0.14f, 0.52f}, kWhite, kPaint);
+      return true;
+    case kHood:
+      if (style != "tankpad") return false;
+      trim.box({0, 1.035f, 0.04f}, {0.2f, 0.02f, 0.3f}, kCarbon, kPlastic, Quat::euler({-6, 0, 0}));
+      return true;
+    case kRoof:
+      if (style != "screen") return false;
+      trim.box({0, 1.24f, front.z - 0.16f}, {0.3f, 0.24f, 0.015f}, kGlass, kGlassSurface, Quat::euler({-35, 0, 0}));
+      return true;
+    case kSpoiler:
+      if (style != "cowl") return false;
+      paint.box({0, 1.02f, rear.z * 0.55f}, {0.22f, 0.12f, 0.26f}, kWhite, kPaint, Quat::euler({-12, 0, 0}));
+      return true;
+    default: return false;
+  }
+}
+
+// A finished part mesh placed relative to the attach point it hangs from.
+engine::Mesh partMesh(MeshBuilder& m, const std::string& name, Vec3 attach) {
+  engine::Mesh mesh = m.take(name);
+  for (auto& v : mesh.vertices) v.position = v.position - attach;
+  mesh.computeBounds();
+  return mesh;
+}
+
 }  // namespace
+
+const std::array<KitList, 7>& kitLists() {
+  static constexpr std::array<KitList, 7> lists = {{{"FrontBumpers", "FrontBumper"},
+                                                    {"RearBumpers", "RearBumper"},
+                                                    {"SideSkirts", "SideSkirt"},
+                                                    {"Hoods", "Hood"},
+                                                    {"Roofs", "Roof"},
+                                                    {"spoilers", "Spoiler"},
+                                                    {"Wheels", "Wheels"}}};
+  return lists;
+}
+
+bool kitPartRecords(const json& vehicle, const std::string& list, const std::string& root, bool prices,
+                    json& records, std::string& error) {
+  std::string name = vehicle.value("name", "");
+  int category = -1;
+  for (size_t c = 0; c < kitLists().size(); ++c)
+    if (list == kitLists()[c].list) category = static_cast<int>(c);
+  if (category < 0) {
+    error = "'" + list + "' is not a list of the body kit";
+    return false;
+  }
+  const json* parts = vehicle.contains("tuning") && vehicle["tuning"].is_object() && vehicle["tuning"].contains(list)
+                          ? &vehicle["tuning"][list]
+                          : nullptr;
+  if (!parts || !parts->is_array()) {
+    error = "'" + name + "' has no tuning." + list;
+    return false;
+  }
+  const bool bike = vehicle.value("kind", "") == "motorcycle";
+  records = json::array();
+  for (size_t p = 0; p < parts->size(); ++p) {
+    const std::string n = std::to_string(p);
+    json record;
+    if (category == kWheelSets) {
+      // A motorcycle's set is its two wheels; each stands for both wheels of its axle.
+      record["WheelFR"] = root + (bike ? "/WheelF/Wheels" : "/WheelFR/Wheels") + n;
+      record["WheelRR"] = root + (bike ? "/WheelR/Wheels" : "/WheelRR/Wheels") + n;
+      record["WheelFL"] = root + (bike ? "/WheelF/Wheels" : "/WheelFL/Wheels") + n;
+      record["WheelRL"] = root + (bike ? "/WheelR/Wheels" : "/WheelRL/Wheels") + n;
+    } else {
+      const std::string part = kitLists()[static_cast<size_t>(category)].part;
+      record[part] = root + "/Tuning/" + part + "/" + part + n;
+    }
+    if (prices) record["Price"] = (*parts)[p].value("price", 0);
+    records.push_back(record);
+  }
+  return true;
+}
 
 const std::vector<std::string>& vehicleClasses() {
   static const std::vector<std::string> names = [] {
@@ -322,7 +553,29 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
   d.wheelRadius = wheelSize.y * 0.5f;
   d.wheelWidth = wheelSize.x;
 
+  const json* kit = v.contains("tuning") ? &v["tuning"] : nullptr;
+  if (!kit || !kit->is_object()) {
+    error = "'" + name + "' lacks its body kit (\"tuning\")";
+    return false;
+  }
+  for (auto& list : kitLists()) {
+    const json* parts = kit->contains(list.list) ? &(*kit)[list.list] : nullptr;
+    bool ok = parts && parts->is_array() && !parts->empty();
+    for (size_t p = 0; ok && p < parts->size(); ++p) {
+      const json& part = (*parts)[p];
+      ok = part.is_object() && part.contains("style") && part["style"].is_string() && part.contains("price") &&
+           part["price"].is_number_integer() && part["price"].get<int64_t>() >= 0 &&
+           part["price"].get<int64_t>() <= INT32_MAX;
+    }
+    if (!ok) {
+      error = "'" + name + "': tuning." + list.list +
+              " must list at least one part, each with a \"style\" and a price from 0 up";
+      return false;
+    }
+  }
+
   MeshBuilder body, trim;
+  std::optional<CarFrame> frame;
   if (bike) {
     if (cls != kBikeClasses[0] && cls != kBikeClasses[1]) {
       error = "'" + name + "': the motorcycle class '" + cls + "' is not known";
@@ -342,30 +595,83 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
       error = "'" + name + "': the class '" + cls + "' is not known";
       return false;
     }
-    carModel(*shape, d, body, trim);
+    frame = carFrame(*shape, d);
+    carModel(*frame, body, trim);
   }
   model.meshes.push_back(body.take(name + "Body"));
   model.meshes.push_back(trim.take(name + "Trim"));
-  model.meshes.push_back(wheelMesh(name + "Wheel", d.wheelRadius, d.wheelWidth, bike));
 
   json bodyObject = object("Body", {}, json::array({renderer(name + "Body", model.paintMaterial)}));
   bodyObject["children"] = json::array({object("Trim", {}, json::array({renderer(name + "Trim", "VehicleTrim")}))});
   model.objects.push_back(bodyObject);
+
+  // Every wheel holds one child per wheel set of the kit; the first is on.
+  const json& wheelSets = (*kit)[kitLists()[kWheelSets].list];
+  json sets = json::array();
+  for (size_t p = 0; p < wheelSets.size(); ++p) {
+    std::string style = wheelSets[p]["style"];
+    const RimStyle* rim = nullptr;
+    for (auto& r : kRims)
+      if (style == r.name) rim = &r;
+    if (!rim) {
+      error = "'" + name + "': the wheel set '" + style + "' is not known";
+      return false;
+    }
+    std::string mesh = name + "Wheels" + std::to_string(p);
+    model.meshes.push_back(wheelMesh(mesh, d.wheelRadius, d.wheelWidth, bike, *rim));
+    json set = object("Wheels" + std::to_string(p), {}, json::array({renderer(mesh, "VehicleTrim")}));
+    if (p > 0) set["active"] = false;
+    sets.push_back(set);
+  }
   const std::vector<std::pair<const char*, Vec3>> wheels =
       bike ? std::vector<std::pair<const char*, Vec3>>{{"WheelF", d.wheels[0]}, {"WheelR", d.wheels[2]}}
            : std::vector<std::pair<const char*, Vec3>>{
                  {"WheelFL", d.wheels[0]}, {"WheelFR", d.wheels[1]}, {"WheelRL", d.wheels[2]}, {"WheelRR", d.wheels[3]}};
-  for (auto& [wheelName, at] : wheels)
-    model.objects.push_back(object(wheelName, at, json::array({renderer(name + "Wheel", "VehicleTrim")})));
+  for (auto& [wheelName, at] : wheels) {
+    json wheel = object(wheelName, at);
+    wheel["children"] = sets;
+    model.objects.push_back(wheel);
+  }
 
+  // The attach points, each holding its category's parts; part 0 is on.
   const float l = d.size.z * 0.5f;
+  const Vec3 attach[kWheelSets] = {{0, d.wheelRadius * 0.55f + 0.08f, l - 0.1f},
+                                   {0, d.wheelRadius * 0.55f + 0.08f, -l + 0.1f},
+                                   {0, d.wheelRadius * 0.55f + 0.03f, 0},
+                                   {0, d.belt, (l + d.cabinFront) * 0.5f},
+                                   {0, d.roof, (d.cabinFront + d.cabinRear) * 0.5f},
+                                   {0, d.belt, -l + 0.28f}};
   json tuning = object("Tuning", {});
-  tuning["children"] = json::array({object("FrontBumper", {0, d.wheelRadius * 0.55f + 0.08f, l - 0.1f}),
-                                    object("RearBumper", {0, d.wheelRadius * 0.55f + 0.08f, -l + 0.1f}),
-                                    object("SideSkirt", {0, d.wheelRadius * 0.55f + 0.03f, 0}),
-                                    object("Hood", {0, d.belt, (l + d.cabinFront) * 0.5f}),
-                                    object("Roof", {0, d.roof, (d.cabinFront + d.cabinRear) * 0.5f}),
-                                    object("Spoiler", {0, d.belt, -l + 0.28f})});
+  tuning["children"] = json::array();
+  for (int c = 0; c < kWheelSets; ++c) {
+    const std::string point = kitLists()[static_cast<size_t>(c)].part;
+    const json& parts = (*kit)[kitLists()[static_cast<size_t>(c)].list];
+    json pointObject = object(point, attach[c]);
+    pointObject["children"] = json::array();
+    for (size_t p = 0; p < parts.size(); ++p) {
+      std::string style = parts[p]["style"];
+      MeshBuilder paint, partTrim;
+      bool known = frame ? carPart(c, style, *frame, paint, partTrim) : bikePart(c, style, d, paint, partTrim);
+      if (!known) {
+        error = "'" + name + "': the " + point + " '" + style + "' is not known for a " +
+                (bike ? "motorcycle" : "car");
+        return false;
+      }
+      std::string partName = point + std::to_string(p), mesh = name + "Kit" + partName;
+      json part = object(partName, {});
+      if (p > 0) part["active"] = false;
+      if (!paint.empty()) {
+        model.meshes.push_back(partMesh(paint, mesh, attach[c]));
+        part["components"] = json::array({renderer(mesh, model.paintMaterial)});
+      }
+      if (!partTrim.empty()) {
+        model.meshes.push_back(partMesh(partTrim, mesh + "Trim", attach[c]));
+        part["children"] = json::array({object("Trim", {}, json::array({renderer(mesh + "Trim", "VehicleTrim")}))});
+      }
+      pointObject["children"].push_back(part);
+    }
+    tuning["children"].push_back(pointObject);
+  }
   model.objects.push_back(tuning);
 
   model.paintMaterialFile = {{"format", 1},

@@ -1,6 +1,7 @@
 #include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/driving/assign_to_parent_by_tag.h"
+#include "game/driving/buy_house_trigger.h"
 #include "game/driving/car_camera_controller.h"
 #include "game/driving/car_spawner_old.h"
 #include "game/driving/curved_slider.h"
@@ -17,13 +18,17 @@
 #include "game/driving/parking_level_script.h"
 #include "game/driving/parking_manager.h"
 #include "game/driving/parking_timer.h"
+#include "game/driving/police_chase.h"
 #include "game/driving/prefs_loader.h"
+#include "game/driving/race.h"
 #include "game/driving/rain_activator.h"
 #include "game/driving/remote_prefab_loader.h"
 #include "game/driving/scene_map_loader.h"
 #include "game/driving/selected_vehicle_assigner.h"
 #include "game/driving/set_to_interpolate.h"
 #include "game/driving/sky_box_changer.h"
+#include "game/driving/speed_chaser.h"
+#include "game/driving/speed_trap.h"
 #include "game/driving/sprite_billboard.h"
 #include "game/driving/touch_controls.h"
 #include "game/driving/transport_level_script.h"
@@ -88,6 +93,18 @@ void registerDrivingClasses(engine::ClassRegistry& r) {
   r.add<TouchAxisButton>("TouchAxisButton");
   r.add<TouchSteeringWheel>("TouchSteeringWheel");
   r.add<HudVehicleLink>("HudVehicleLink");
+  r.add<PoliceChase>("PoliceChase");
+  r.add<CountdownTimer>("CountdownTimer");
+  r.add<PoliceTrigger>("PoliceTrigger");
+  r.add<SpeedTriggerScript>("SpeedTriggerScript");
+  r.add<PoliceTaxTrigger>("PoliceTaxTrigger");
+  r.add<PoliceSirenAudio>("PoliceSirenAudio");
+  r.add<SpeedChaser>("SpeedChaser");
+  r.add<BuyHouseTrigger>("BuyHouseTrigger");
+  r.add<RaceManagerScript>("RaceManagerScript");
+  r.add<FinishLineScript>("FinishLineScript");
+  r.add<CheckpointTrigger>("CheckpointTrigger");
+  r.add<BotActivatorScript>("BotActivatorScript");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/garage/options.h"
 #include "game/garage/options_game.h"
 #include "game/garage/performance_tuning.h"
+#include "game/garage/race_selection.h"
 #include "game/garage/showroom_cameras.h"
 #include "game/garage/showroom_motion.h"
 #include "game/garage/showroom_shortcuts.h"
@@ -57,6 +58,7 @@ void registerGarageClasses(engine::ClassRegistry& r) {
   r.add<RestartScene>("RestartScene");
   r.add<CheatController>("CheatController");
   r.add<CursorScript>("CursorScript");
+  r.add<RaceSelection>("RaceSelection");
 }
 
 }  // namespace game

@@ -252,11 +252,7 @@ void PerformanceTuning::BuyPerformance() {
 }
 
 void PerformanceTuning::FitPerformance() {
-  if (!FitSound.empty()) {
-    if (FSTP < 0 || FSTP >= static_cast<int>(FitSound.size())) FSTP = 0;
-    playClip(AuSource, FitSound[static_cast<size_t>(FSTP)]);
-    FSTP = FSTP + 1 >= static_cast<int>(FitSound.size()) ? 0 : FSTP + 1;
-  }
+  playInTurn(AuSource, FitSound, FSTP);
   Cars* e = upgrades();
   CarSelector::Cars* c = catalogueEntry();
   int stage = browsedStage();

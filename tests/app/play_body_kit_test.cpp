@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/run_process.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The part bought and fitted in the garage is the part the driven car carries on the road.
+TEST(PlayBodyKit, TheSpoilerFittedInTheGarageRidesOnTheDrivenCar) {
+  testing_support::TempDir data;
+  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
+  {
+    engine::Log log;
+    engine::Prefs prepared(log, data.path() / "prefs");
+    prepared.setInt("Money", 30000);
+    ASSERT_TRUE(prepared.flush());
+  }
+  auto run = apptest::runCitydrive(
+      {"--data-dir", data.str(), "--script", apptest::playScript("body_kit_spoiler.script")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "label Canvas/GarageScreens/BodyKitUI/Locked = Locked\n"
+            "label Canvas/GarageScreens/BodyKitUI/Price = 1550 $\n"
+            "active Showroom/Vehicles/M3/Tuning/Spoiler/Spoiler2 = true\n"
+            "label Canvas/GarageScreens/BodyKitUI/Locked = Unlocked\n"
+            "pref M3_Spoiler_2 = 1\n"
+            "pref 3SpoilerSelected = 2\n"
+            "pref Money = 4450\n"
+            "active Showroom/Vehicles/M3/Tuning/Spoiler/Spoiler2 = true\n"
+            "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = true\n"
+            "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler0 = false\n"
+            "material SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = M3color 0.10 0.25 0.65 1.00\n");
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+}
+
+}  // namespace
