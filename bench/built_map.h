@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/game_classes.h"
 #include "services/bundles/bundle.h"

@@ -73,7 +73,8 @@ struct City {
     for (int i = 0; i < kTraffic && static_cast<size_t>(3 * i) < waypoints.size(); ++i) {
       SceneObject& w = *waypoints[static_cast<size_t>(3 * i)];
       const auto& t = spawner->carPrefabs[static_cast<size_t>(i) % spawner->carPrefabs.size()];
-      if (SceneObject* car = t ? world->instantiate(*t, w.position(), w.rotation()) : nullptr) follow(*car, w);
+      if (SceneObject* car = t ? world->instantiate(*t, w.position(), w.rotation()) : nullptr)
+        follow(*car, w);
     }
     for (size_t i = police.size(); i < kPolice; ++i) {
       SceneObject& w = *waypoints[(16 + 39 * i) % waypoints.size()];
@@ -109,7 +110,9 @@ struct Bare {
   };
   std::vector<Car> cars;
 
-  static btTransform placement(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), {p.x, p.y, p.z}); }
+  static btTransform placement(Vec3 p, Quat q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), {p.x, p.y, p.z});
+  }
   static btVector3 halfSize(const engine::BoxCollider& c) {
     Vec3 s = Vec3::scale(c.object().lossyScale(), c.size) * 0.5f;
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -174,8 +177,9 @@ struct Bare {
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         dynamics.rayTest(from, to, cb);
         if (cb.hasHit())
-          car.body->applyImpulse(t.getBasis() * btVector3(0, car.weight / static_cast<float>(car.wheels.size()), 0),
-                                 cb.m_hitPointWorld - car.body->getCenterOfMassPosition());
+          car.body->applyImpulse(
+              t.getBasis() * btVector3(0, car.weight / static_cast<float>(car.wheels.size()), 0),
+              cb.m_hitPointWorld - car.body->getCenterOfMassPosition());
       }
     }
     dynamics.stepSimulation(kStep, 0, kStep);

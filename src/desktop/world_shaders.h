@@ -1,20 +1,21 @@
 #pragma once
 // The GLSL sources of the world renderer: the lit model (shadows, sky reflection, facade patterns, emission,
-// fog), the sky behind everything, the shadow depth pass and the camera-facing line ribbons.
+// fog), the sky behind everything, the shadow depth pass, the camera-facing line ribbons and the edge
+// smoothing that puts the finished picture on the window.
 
 namespace desktop::shaders {
 
 // Sky, fog and reflections share one picture of the sky, so that a car's sheen matches what is behind it.
-#define CITYDRIVE_SKY_GLSL                                                                           \
-  "uniform vec3 uSkyZenith;\n"                                                                       \
-  "uniform vec3 uSkyHorizon;\n"                                                                      \
-  "uniform vec3 uSkyGround;\n"                                                                       \
-  "uniform vec3 uSunDirection;\n"                                                                    \
-  "uniform vec3 uSunColor;\n"                                                                        \
-  "vec3 skyGradient(vec3 d, float ground) {\n"                                                       \
-  "  float t = clamp(d.y, -1.0, 1.0);\n"                                                             \
-  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                                      \
-  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n"          \
+#define CITYDRIVE_SKY_GLSL                                                                  \
+  "uniform vec3 uSkyZenith;\n"                                                              \
+  "uniform vec3 uSkyHorizon;\n"                                                             \
+  "uniform vec3 uSkyGround;\n"                                                              \
+  "uniform vec3 uSunDirection;\n"                                                           \
+  "uniform vec3 uSunColor;\n"                                                               \
+  "vec3 skyGradient(vec3 d, float ground) {\n"                                              \
+  "  float t = clamp(d.y, -1.0, 1.0);\n"                                                    \
+  "  return t >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(t))\n"                             \
+  "                  : mix(uSkyHorizon, uSkyGround, clamp(-t * 5.0, 0.0, 1.0) * ground);\n" \
   "}\n"
 
 inline const char* kLitVertex = R"(#version 330 core
@@ -33,10 +34,8 @@ flat out vec4 vColor;
 flat out vec3 vSurface;
 flat out int vPattern;
 out vec2 vUv;
-out vec3 vLocal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vLocal = aPosition;
   vWorld = world.xyz;
   vNormal = mat3(uNormalMatrix) * aNormal;
   vColor = aColor;
@@ -54,13 +53,8 @@ flat in vec4 vColor;
 flat in vec3 vSurface;
 flat in int vPattern;
 in vec2 vUv;
-in vec3 vLocal;
 out vec4 oColor;
 uniform vec4 uColor;
-uniform int uHasMainTex;
-uniform sampler2D uMainTex;
-uniform vec3 uMainTexMin;
-uniform vec3 uMainTexSize;
 uniform float uSmoothness;
 uniform float uMetallic;
 uniform float uEmission;
@@ -83,23 +77,6 @@ uniform float uTexelSize[4];
 uniform int uProjectors;
 uniform mat4 uProjectorViewProj[4];
 uniform vec4 uProjectorColor[4];
-// A projector with a picture throws light (a neon glow under a car); one without paints its colour on.
-uniform int uProjectorLight[4];
-uniform vec4 uProjectorSphere[4];
-// The projectors that can reach the item being drawn, one bit each.
-uniform int uProjectorMask;
-uniform sampler2D uProjectorTex0;
-uniform sampler2D uProjectorTex1;
-uniform sampler2D uProjectorTex2;
-uniform sampler2D uProjectorTex3;
-
-// Samplers are named one by one: GLSL 3.30 indexes a sampler array only by a constant.
-float projectorPicture(int i, vec2 uv) {
-  if (i == 0) return texture(uProjectorTex0, uv).r;
-  if (i == 1) return texture(uProjectorTex1, uv).r;
-  if (i == 2) return texture(uProjectorTex2, uv).r;
-  return texture(uProjectorTex3, uv).r;
-}
 
 float lightVisible(vec3 n) {
   if (uCascades == 0) return 1.0;
@@ -149,11 +126,6 @@ void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
 
 void main() {
   vec3 base = clamp(uColor.rgb * vColor.rgb, 0.0, 1.0);
-  // A livery is laid along the body's length and up its sides.
-  if (uHasMainTex != 0) {
-    vec3 t = (vLocal - uMainTexMin) / uMainTexSize;
-    base *= texture(uMainTex, vec2(t.z, t.y)).rgb;
-  }
   float alpha = clamp(uColor.a * vColor.a, 0.0, 1.0);
   float dist = length(uEye - vWorld);
   float fog = 1.0 - exp(-max(dist - 25.0, 0.0) * uFogDensity);
@@ -191,19 +163,11 @@ void main() {
   // Lamps and windows shine by themselves: faintly by day, fully at night.
   color += glow * (0.15 + uNight);
   for (int i = 0; i < uProjectors; ++i) {
-    if ((uProjectorMask & (1 << i)) == 0) continue;
-    vec3 away = vWorld - uProjectorSphere[i].xyz;
-    if (dot(away, away) > uProjectorSphere[i].w) continue;
     vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
     if (p.w <= 0.0) continue;
     vec3 q = p.xyz / p.w;
     float r = length(q.xy);
     if (r > 1.0 || abs(q.z) > 1.0) continue;
-    if (uProjectorLight[i] != 0) {
-      float light = projectorPicture(i, q.xy * 0.5 + 0.5);
-      color += uProjectorColor[i].rgb * base * light * (0.6 + 1.4 * uNight) + uProjectorColor[i].rgb * light * 0.25;
-      continue;
-    }
     color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
   }
   oColor = vec4(mix(color, uFogColor, fog), alpha);
@@ -263,6 +227,43 @@ inline const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = clamp(vColor, 0.0, 1.0); }
+)";
+
+inline const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths stair-stepped edges from the picture alone: where the brightness changes sharply, the pixel is
+// blended along the edge's direction. Flat areas, most of the screen, take the early exit, which costs a
+// software renderer far less than drawing every pixel twice with multisampling.
+inline const char* kEdgeSmoothFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(uPicture, vUv + offset * uTexel).rgb; }
+void main() {
+  vec3 m = texture(uPicture, vUv).rgb;
+  float lm = luma(m);
+  float nw = luma(at(vec2(-1.0, -1.0))), ne = luma(at(vec2(1.0, -1.0)));
+  float sw = luma(at(vec2(-1.0, 1.0))), se = luma(at(vec2(1.0, 1.0)));
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.15)) { oColor = vec4(m, 1.0); return; }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
+  vec3 near = 0.5 * (at(dir * (1.0 / 3.0 - 0.5)) + at(dir * (2.0 / 3.0 - 0.5)));
+  vec3 wide = near * 0.5 + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+  float lw = luma(wide);
+  oColor = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
 )";
 
 #undef CITYDRIVE_SKY_GLSL

@@ -150,7 +150,8 @@ std::shared_ptr<Material> AssetDatabase::material(std::string_view name) {
       if (!it.value().is_string()) continue;
       auto texture = this->texture(it.value().get<std::string>());
       if (!texture) {
-        log_.error(file + ": textures." + it.key() + ": no texture named '" + it.value().get<std::string>() + "'");
+        log_.error(file + ": textures." + it.key() + ": no texture named '" + it.value().get<std::string>() +
+                   "'");
         return nullptr;
       }
       m->setTexture(it.key(), std::move(texture));

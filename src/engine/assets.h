@@ -1,7 +1,7 @@
 #pragma once
-// Named assets that scenes refer to: shaders, materials, textures, object templates, sprites and audio clips. They are
-// read from the asset sources (the built-in content and every open bundle), first source first, and shared:
-// every user of a material sees a change made to it.
+// Named assets that scenes refer to: shaders, materials, textures, object templates, sprites and audio clips.
+// They are read from the asset sources (the built-in content and every open bundle), first source first, and
+// shared: every user of a material sees a change made to it.
 #include <map>
 #include <memory>
 #include <mutex>

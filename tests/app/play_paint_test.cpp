@@ -32,7 +32,8 @@ TEST(PlayPaint, TheRedChosenInTheGarageIsStoredAndDriven) {
             "material Showroom/Vehicles/M3/Body = M3color 0.80 0.04 0.04 1.00\n"
             "material SpawnPoint/FreeRoam/M3/Body = M3color 0.80 0.04 0.04 1.00\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Applied color RGBA(0.800, 0.040, 0.040, 1.000) to 1 materials with the name 'M3color'."),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("Applied color RGBA(0.800, 0.040, 0.040, 1.000) to 1 materials with the name 'M3color'."),
+      std::string::npos)
       << "the driving scene's painter did not say what it painted";
 }

@@ -46,7 +46,8 @@ class PaintLook : public ::testing::Test {
     testing_support::writeFile(script,
                                "wait scene MainMenu 60\nframes 2\nclick Canvas/GarageScreens/Toolbar/Paint\n"
                                "click Canvas/GarageScreens/PaintUI/Red\nframes 10\n");
-    auto r = apptest::runCitydrive({"--data-dir", data.string(), "--window", "--script", script, "--screenshot", png});
+    auto r = apptest::runCitydrive(
+        {"--data-dir", data.string(), "--window", "--script", script, "--screenshot", png});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     PngImage image;
     std::string why;

@@ -40,13 +40,14 @@ struct PaintMenu {
     json showroom = json::array();
     for (int i = 0; i < game::kVehicleCount; ++i) {
       json slots = json::array();
-      for (int s = 0; s < slotsPerRenderer; ++s) slots.push_back(std::string(game::kBodyMaterialNames[size_t(i)]));
-      showroom.push_back({{"name", std::string(game::kVehicleNames[size_t(i)])},
-                          {"active", i == shown},
-                          {"children",
-                           {{{"name", "Body"},
-                             {"components", {{{"type", "MeshRenderer"}, {"materials", slots}}}}},
-                            {{"name", "Trim"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+      for (int s = 0; s < slotsPerRenderer; ++s)
+        slots.push_back(std::string(game::kBodyMaterialNames[size_t(i)]));
+      showroom.push_back(
+          {{"name", std::string(game::kVehicleNames[size_t(i)])},
+           {"active", i == shown},
+           {"children",
+            {{{"name", "Body"}, {"components", {{{"type", "MeshRenderer"}, {"materials", slots}}}}},
+             {{"name", "Trim"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
     }
     json painter = {{"type", "ColorAssignerMenu"}};
     if (container) painter["CarsContainer"] = "Showroom";
@@ -136,15 +137,19 @@ TEST(ColorAssignerMenu, PaintsTheShownVehicleAfterItsDelayAndSaysSo) {
     engine::LogLevel level;
   };
   const Case cases[] = {
-      {"painted", 3, true, 1, 3, "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 1 materials with the name 'M3color'.",
+      {"painted", 3, true, 1, 3,
+       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 1 materials with the name 'M3color'.",
        engine::LogLevel::Info},
       {"two slots count twice", 3, true, 2, 3,
-       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 2 materials with the name 'M3color'.", engine::LogLevel::Info},
+       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 2 materials with the name 'M3color'.",
+       engine::LogLevel::Info},
       // The stored index names the material even when another vehicle is shown: nothing matches.
       {"another vehicle shown", 5, true, 1, 3,
-       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 0 materials with the name 'M3color'.", engine::LogLevel::Info},
+       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 0 materials with the name 'M3color'.",
+       engine::LogLevel::Info},
       {"index 16 has no suffix", 16, true, 1, 16,
-       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 1 materials with the name 'RS7'.", engine::LogLevel::Info},
+       "Applied color RGBA(1.000, 0.000, 0.000, 1.000) to 1 materials with the name 'RS7'.",
+       engine::LogLevel::Info},
       {"none shown", -1, true, 1, 3, "No active child found in the parent object.", engine::LogLevel::Error},
       {"no container", 3, false, 1, 3, "Parent object is not assigned.", engine::LogLevel::Error},
   };
@@ -174,17 +179,19 @@ TEST(BodyColorAssigner, PaintsTheDrivenBodyWithTheStoredColour) {
   w.content->put("materials/Trim.material", json{{"format", 1}, {"shader", "Standard"}}.dump());
   w.prefs().setInt("CarSelected", 3);
   storeColor(w.prefs(), 3, 0.25f, 0.5f, 0.75f);
-  json scene = {{"format", 1},
-                {"objects",
-                 {{{"name", "M3"},
-                   {"components",
-                    {{{"type", "MeshRenderer"}, {"materials", {"M3color", "Trim", "M3color"}}},
-                     {{"type", "BodyColorAssigner"}, {"renderers", {"M3"}}, {"materialName", "M3color"}}}}}}}};
+  json scene = {
+      {"format", 1},
+      {"objects",
+       {{{"name", "M3"},
+         {"components",
+          {{{"type", "MeshRenderer"}, {"materials", {"M3color", "Trim", "M3color"}}},
+           {{"type", "BodyColorAssigner"}, {"renderers", {"M3"}}, {"materialName", "M3color"}}}}}}}};
   w.open("Demo", scene.dump());
   EXPECT_EQ(w->assets().material("M3color")->mainColor(), (engine::Color{0.25f, 0.5f, 0.75f, 1}));
   EXPECT_NE(w->assets().material("Trim")->mainColor(), (engine::Color{0.25f, 0.5f, 0.75f, 1}));
-  EXPECT_TRUE(hasLine(w->log().texts(engine::LogLevel::Info),
-                      "Applied color RGBA(0.250, 0.500, 0.750, 1.000) to 2 materials with the name 'M3color'."));
+  EXPECT_TRUE(
+      hasLine(w->log().texts(engine::LogLevel::Info),
+              "Applied color RGBA(0.250, 0.500, 0.750, 1.000) to 2 materials with the name 'M3color'."));
 }
 
 TEST(SetColor, PaintsACopyAndLeavesTheMaterial) {
@@ -213,11 +220,12 @@ struct KitEditor {
     for (auto n : game::kVehicleNames) cars.push_back({{"name", std::string(n)}});
     // Vehicles 3 and 4 share nothing; 5 shares vehicle 3's material.
     json mats = {"M6Color", "M6Color", "M6Color", "M3color", "M6Color", "M3color"};
-    json scene = {{"format", 1},
-                  {"objects",
-                   {{{"name", "Garage"},
-                     {"components",
-                      {{{"type", "CarSelector"}, {"car", cars}}, {{"type", "ChangeColor"}, {"Mat", mats}}}}}}}};
+    json scene = {
+        {"format", 1},
+        {"objects",
+         {{{"name", "Garage"},
+           {"components",
+            {{{"type", "CarSelector"}, {"car", cars}}, {{"type", "ChangeColor"}, {"Mat", mats}}}}}}}};
     w.open("MainMenu", scene.dump());
     for (auto& l : w->log().texts(engine::LogLevel::Error)) ADD_FAILURE() << l;
   }

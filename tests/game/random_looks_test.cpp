@@ -23,30 +23,35 @@ std::string texture(uint8_t shade) {
 struct Traffic {
   gametest::GameWorld w;
   explicit Traffic(uint32_t seed, int followerLiveries = 3) {
-    for (int i = 0; i < 3; ++i) w.content->put("textures/Livery" + std::to_string(i) + ".texture", texture(uint8_t(i)));
+    for (int i = 0; i < 3; ++i)
+      w.content->put("textures/Livery" + std::to_string(i) + ".texture", texture(uint8_t(i)));
     w.content->put("textures/Kept.texture", texture(200));
     w.content->put("textures/Neon.texture", texture(255));
     w.content->put("materials/Trim.material",
                    json{{"format", 1}, {"textures", {{"_MainTex", "Kept"}}}}.dump());
     json own = json::array();
     for (int i = 0; i < followerLiveries; ++i) own.push_back("Livery" + std::to_string(i));
-    json root = {
-        {"name", "Car"},
-        {"children",
-         {{{"name", "Body"},
-           {"components",
-            {{{"type", "MeshRenderer"}, {"materials", {"Trim", "Trim"}}},
-             {{"type", "RandomColor"}, {"MatIndex", 1}, {"shader", "Standard"},
-              {"LiveryTexture", {"Livery0", "Livery1", "Livery2"}}}}}},
-          {{"name", "Trim"},
-           {"components",
-            {{{"type", "MeshRenderer"}, {"materials", {"Trim"}}},
-             {{"type", "RandomColor"}, {"Controller", false}, {"script", "Car/Body"}, {"shader", "Standard"},
-              {"LiveryTexture", own}}}}},
-          {{"name", "Neon"},
-           {"components",
-            {{{"type", "Projector"}},
-             {{"type", "RandomNeonColor"}, {"shader", "Standard"}, {"texture", "Neon"}}}}}}}};
+    json root = {{"name", "Car"},
+                 {"children",
+                  {{{"name", "Body"},
+                    {"components",
+                     {{{"type", "MeshRenderer"}, {"materials", {"Trim", "Trim"}}},
+                      {{"type", "RandomColor"},
+                       {"MatIndex", 1},
+                       {"shader", "Standard"},
+                       {"LiveryTexture", {"Livery0", "Livery1", "Livery2"}}}}}},
+                   {{"name", "Trim"},
+                    {"components",
+                     {{{"type", "MeshRenderer"}, {"materials", {"Trim"}}},
+                      {{"type", "RandomColor"},
+                       {"Controller", false},
+                       {"script", "Car/Body"},
+                       {"shader", "Standard"},
+                       {"LiveryTexture", own}}}}},
+                   {{"name", "Neon"},
+                    {"components",
+                     {{{"type", "Projector"}},
+                      {{"type", "RandomNeonColor"}, {"shader", "Standard"}, {"texture", "Neon"}}}}}}}};
     w.content->put("templates/Car.template", json{{"format", 1}, {"root", root}}.dump());
     w.open("Demo", json{{"format", 1}, {"objects", json::array()}}.dump());
     w->random().seed(seed);

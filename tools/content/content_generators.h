@@ -1,16 +1,16 @@
 #pragma once
 // The generated parts of the content. A list element {"$generate": KIND, ...} in a ".in" file stands for the
 // objects the generator of that kind makes, spliced into the list in its place:
-//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h);
-//                                                    "bodyComponents" adds components to its painted body
+//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest
+//   (vehicle_models.h); "bodyComponents" adds components to its painted body
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
 //   {"$generate": "kitParts", "vehicle": NAME, "list": LIST, "root": PATH, "prices": BOOL}   the part records
 //                                                    of one body-kit list of a vehicle model at PATH
 //                                                    (vehicle_models.h)
 // The meshes, materials and textures they need become entries of the bundles: vehicle models of the vehicles
-// bundle, cities of the scene bundle. Everything is made from the request alone, so the same content gives the
-// same bytes.
+// bundle, cities of the scene bundle. Everything is made from the request alone, so the same content gives
+// the same bytes.
 #include <map>
 #include <string>
 #include <vector>

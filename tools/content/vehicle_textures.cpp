@@ -12,7 +12,8 @@ constexpr int kLiveryWidth = 128, kLiveryHeight = 64;
 
 // A grey picture from a shade per point: u runs from the rear (0) to the front (1), v from the sills (0) up
 // to the roof (1).
-engine::Texture shaded(const char* name, int width, int height, const std::function<float(float, float)>& shade) {
+engine::Texture shaded(const char* name, int width, int height,
+                       const std::function<float(float, float)>& shade) {
   engine::Texture t;
   t.name = name;
   t.width = width;

@@ -35,7 +35,8 @@ void ChangeColor::onStart() {
   if (!CarSelectorScript) CarSelectorScript = component<CarSelector>();
   if (CarSelectorScript) {
     int stored = storedVehicleIndex(prefs());
-    if (CarSelectorScript->inCatalogue(stored)) Car = CarSelectorScript->car[static_cast<size_t>(stored)].name;
+    if (CarSelectorScript->inCatalogue(stored))
+      Car = CarSelectorScript->car[static_cast<size_t>(stored)].name;
   }
   LoadColor();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The kit paint editor: five sliders mix the body colour, gloss and metal of the stored vehicle, shown live on
-// its body material every frame. It keeps its own values under keys built from the material's text (so two
+// The kit paint editor: five sliders mix the body colour, gloss and metal of the stored vehicle, shown live
+// on its body material every frame. It keeps its own values under keys built from the material's text (so two
 // vehicles sharing a material share them) and never touches the stored paint of the picker.
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The garage's paint picker: the only writer of the stored paint. It follows the stored vehicle index, shows
-// that vehicle's paint live on its body material every frame, and on ChooseColor takes the colour of the image
-// on its own object as the vehicle's new paint, keeping the smoothness and metallic it loaded.
+// that vehicle's paint live on its body material every frame, and on ChooseColor takes the colour of the
+// image on its own object as the vehicle's new paint, keeping the smoothness and metallic it loaded.
 #include <memory>
 #include <vector>
 

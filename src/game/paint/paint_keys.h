@@ -40,11 +40,11 @@ void storePaint(engine::Prefs& prefs, int vehicle, const StoredPaint& paint);
 // The body material of each vehicle index, compared with material names exactly. Index 16 has no colour
 // suffix.
 inline constexpr std::array<std::string_view, 29> kBodyMaterialNames = {
-    "AR155color",    "SciroccoColor", "TTRScolor",  "M3color",     "M6Color",     "S63color",
-    "F82color",      "CherokeeColor", "PanameraColor", "F90color", "F40Color",    "M4color",
-    "C7color",       "cClassColor",   "RS6color",   "gClassColor", "RS7",         "UrusColor",
-    "S600color",     "GT3RScolor",    "R8color",    "HuracanColor", "SF90color",  "VeyronColor",
-    "SennaColor",    "R1color",       "DiavelColor", "H2Rcolor",   "RS5color"};
+    "AR155color", "SciroccoColor", "TTRScolor",     "M3color",      "M6Color",   "S63color",
+    "F82color",   "CherokeeColor", "PanameraColor", "F90color",     "F40Color",  "M4color",
+    "C7color",    "cClassColor",   "RS6color",      "gClassColor",  "RS7",       "UrusColor",
+    "S600color",  "GT3RScolor",    "R8color",       "HuracanColor", "SF90color", "VeyronColor",
+    "SennaColor", "R1color",       "DiavelColor",   "H2Rcolor",     "RS5color"};
 
 // "RGBA(1.000, 0.000, 0.000, 1.000)".
 std::string rgbaText(engine::Color c);

@@ -12,7 +12,8 @@ void PaintSwatch::Offer() {
   const engine::Image* own = component<engine::Image>();
   ColorSelectorScript* to = picker.get();
   if (!own || !to || !to->ColorImage) {
-    log().error("PaintSwatch on '" + object().path() + "' needs an image and a started picker with an image.");
+    log().error("PaintSwatch on '" + object().path() +
+                "' needs an image and a started picker with an image.");
     return;
   }
   to->ColorImage->color = own->color;

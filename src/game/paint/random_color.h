@@ -1,8 +1,8 @@
 #pragma once
-// Random paint for a computer-driven car: a colour, emission, gloss, metal and livery. A controller draws them
-// from the world's random generator as soon as it is created, so that its followers (false `Controller`),
-// which copy them when they start, always find drawn values. Each paints a fresh material of its own shader
-// in one slot of the renderer on its own object.
+// Random paint for a computer-driven car: a colour, emission, gloss, metal and livery. A controller draws
+// them from the world's random generator as soon as it is created, so that its followers (false
+// `Controller`), which copy them when they start, always find drawn values. Each paints a fresh material of
+// its own shader in one slot of the renderer on its own object.
 #include <memory>
 #include <vector>
 
