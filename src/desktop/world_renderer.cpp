@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "desktop/mesh_data.h"
@@ -11,6 +12,7 @@
 #include "engine/mesh.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/texture.h"
 
 namespace desktop {
 
@@ -24,6 +26,11 @@ constexpr float kShadowDistance = 70.0f;
 constexpr int kMaxProjectors = 4;
 // Projectors carry no range of their own; this covers a street scene.
 constexpr float kProjectorRange = 100.0f;
+// A projector that throws light (a car's neon) lights the ground just around it; fragments farther away skip
+// its sums, which a software renderer feels.
+constexpr float kLightProjectorReach = 4.0f;
+// Beyond this a neon glow is a few pixels and not worth a slot.
+constexpr float kLightProjectorSight = 40.0f;
 // Fog thickens with distance, so far blocks melt into the horizon instead of ending at an edge; what lies
 // beyond kDrawDistance is almost all fog and is not drawn.
 constexpr float kFogDensity = 0.0085f;
@@ -46,11 +53,12 @@ float brightness(Vec3 c) {
   return std::max({c.x, c.y, c.z});
 }
 
-// The determinant of a matrix's rotation and scale part: negative where it mirrors, which turns the winding of
-// every face it draws.
+// The determinant of a matrix's rotation and scale part: negative where it mirrors, which turns the winding
+// of every face it draws.
 float handedness(const Mat4& m) {
   auto a = [&m](int r, int c) { return m.at(r, c); };
-  return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+  return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+         a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
          a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
 }
 
@@ -135,7 +143,10 @@ struct WorldRenderer::Surface {
 WorldRenderer::Surface WorldRenderer::Surface::of(const engine::Material* material) {
   // A renderer without a material shows plain grey rather than vanishing.
   if (!material) return {{0.7f, 0.7f, 0.7f, 1}, 0.5f, 0, 0, true};
-  return {material->mainColor(), material->getFloat("_Smoothness", 0.5f), material->getFloat("_Metallic", 0),
+  // Each shading model names the float it reads as gloss.
+  const engine::Shader* shader = material->shader().get();
+  float smoothness = material->getFloat(shader ? shader->smoothnessProperty : "_Smoothness", 0.5f);
+  return {material->mainColor(), smoothness, material->getFloat("_Metallic", 0),
           material->getFloat("_Emission", 0), !(material->shader() && material->shader()->model == "unlit")};
 }
 
@@ -144,6 +155,8 @@ struct WorldRenderer::DrawItem {
   const WorldRendererMesh* mesh;
   Mat4 model, normal;
   Surface surface;
+  // The livery ("_MainTex"), 0 for none.
+  GLuint mainTexture = 0;
   bool castShadows, mirrored;
   // From the camera to the nearest point of the bounding sphere (for culling) and to its centre (for order).
   float distance, centreDistance;
@@ -172,6 +185,10 @@ struct WorldRenderer::Frame {
   int projectors = 0;
   std::array<Mat4, kMaxProjectors> projectorViewProj{};
   std::array<Color, kMaxProjectors> projectorColor{};
+  std::array<GLint, kMaxProjectors> projectorLight{};
+  // Position and squared reach.
+  std::array<Vec4, kMaxProjectors> projectorSphere{};
+  std::array<GLuint, kMaxProjectors> projectorTexture{};
 };
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
@@ -184,7 +201,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   if (!r->depth_) return nullptr;
   r->line_ = GlProgram::build("line", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!r->line_) return nullptr;
-  r->smooth_ = GlProgram::build("edge smoothing", shaders::kPresentVertex, shaders::kEdgeSmoothFragment, error);
+  r->smooth_ =
+      GlProgram::build("edge smoothing", shaders::kPresentVertex, shaders::kEdgeSmoothFragment, error);
   if (!r->smooth_) return nullptr;
   r->particles_ = ParticleRenderer::create(error);
   if (!r->particles_) return nullptr;
@@ -213,6 +231,7 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
 WorldRenderer::~WorldRenderer() {
   for (auto& m : meshes_) destroy(m);
   for (auto& [name, g] : generated_) destroy(g.gpu);
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &screenVao_);
@@ -389,8 +408,8 @@ void WorldRenderer::gatherLight(Frame& f) {
   f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
   if (light->shadows && f.quality.shadowResolution > 0) {
     f.shadowResolution = f.quality.shadowResolution;
-    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(), kShadowDistance,
-                                     f.shadowResolution);
+    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(),
+                                     kShadowDistance, f.shadowResolution);
   }
 }
 
@@ -411,6 +430,7 @@ void WorldRenderer::gatherItems(Frame& f) {
     item.centre = item.model.project(localCentre);
     item.radius = half.length();
     item.surface = Surface::of(r->material(0).get());
+    if (auto material = r->material(0)) item.mainTexture = textureFor(material->texture("_MainTex"));
     item.castShadows = r->castShadows;
     item.centreDistance = Vec3::distance(item.centre, f.eye);
     item.distance = std::max(item.centreDistance - item.radius, 0.0f);
@@ -419,14 +439,48 @@ void WorldRenderer::gatherItems(Frame& f) {
 }
 
 void WorldRenderer::gatherProjectors(Frame& f) {
+  // Only a few projectors are drawn: the ones nearest the camera, where their light is seen.
+  std::vector<std::pair<float, engine::Projector*>> near;
   for (auto* p : f.world->findComponents<engine::Projector>()) {
-    if (!p->enabled() || !p->material || f.projectors == kMaxProjectors) continue;
+    if (!p->enabled() || !p->material) continue;
+    float distance = Vec3::distance(p->object().position(), f.eye);
+    if (p->material->texture("_ShadowTex") && distance > kLightProjectorSight) continue;
+    near.emplace_back(distance, p);
+  }
+  std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [distance, p] : near) {
+    if (f.projectors == kMaxProjectors) break;
     engine::SceneObject& o = p->object();
     auto i = static_cast<size_t>(f.projectors++);
-    f.projectorViewProj[i] = Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
-                             Mat4::view(o.position(), o.rotation());
+    f.projectorViewProj[i] =
+        Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
+        Mat4::view(o.position(), o.rotation());
     f.projectorColor[i] = p->material->mainColor();
+    f.projectorTexture[i] = textureFor(p->material->texture("_ShadowTex"));
+    f.projectorLight[i] = f.projectorTexture[i] != 0 ? 1 : 0;
+    float reach = f.projectorLight[i] ? kLightProjectorReach : kProjectorRange;
+    f.projectorSphere[i] = {o.position().x, o.position().y, o.position().z, reach * reach};
   }
+}
+
+GLuint WorldRenderer::textureFor(const std::shared_ptr<const engine::Texture>& t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->rgba.size() != static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+    return 0;
+  auto it = textures_.find(t.get());
+  if (it != textures_.end()) return it->second.id;
+  GpuTexture g;
+  g.source = t;
+  glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return textures_.emplace(t.get(), std::move(g)).first->second.id;
 }
 
 void WorldRenderer::drawScene(Frame& f) {
@@ -464,7 +518,8 @@ void WorldRenderer::present(const Frame& f, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture->color);
     smooth_->set("uPicture", 0);
-    glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width),
+                1.0f / static_cast<float>(f.height));
     glBindVertexArray(screenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts_.drawCalls;
@@ -550,7 +605,8 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   // Far to near for blending. Opaque things near to far, so hidden fragments fail the depth test early, and
   // what stands before what lies flat: the ground hides nothing, and most of it is covered by then.
   if (transparent)
-    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->centreDistance > b->centreDistance; });
+    std::sort(list.begin(), list.end(),
+              [](auto* a, auto* b) { return a->centreDistance > b->centreDistance; });
   else
     std::sort(list.begin(), list.end(), [](auto* a, auto* b) {
       if (a->castShadows != b->castShadows) return a->castShadows;
@@ -562,6 +618,9 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
   GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
   GLint emission = p.uniform("uEmission");
+  GLint hasMainTex = p.uniform("uHasMainTex"), mainTexMin = p.uniform("uMainTexMin");
+  GLint mainTexSize = p.uniform("uMainTexSize"), projectorMask = p.uniform("uProjectorMask");
+  GLuint boundMainTex = 0;
   for (const DrawItem* item : list) {
     if (item->mesh->closed) {
       glEnable(GL_CULL_FACE);
@@ -577,6 +636,27 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
     glUniform1f(metal, surface.metallic);
     glUniform1f(emission, surface.emission);
     glUniform1i(lit, surface.lit ? 1 : 0);
+    // Only the projectors whose reach meets the item are summed for its fragments.
+    int mask = 0;
+    for (int i = 0; i < f.projectors; ++i) {
+      const Vec4& sphere = f.projectorSphere[static_cast<size_t>(i)];
+      if (Vec3::distance(item->centre, Vec3{sphere.x, sphere.y, sphere.z}) <=
+          std::sqrt(sphere.w) + item->radius)
+        mask |= 1 << i;
+    }
+    glUniform1i(projectorMask, mask);
+    glUniform1i(hasMainTex, item->mainTexture != 0 ? 1 : 0);
+    if (item->mainTexture != 0) {
+      if (item->mainTexture != boundMainTex) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, item->mainTexture);
+        glActiveTexture(GL_TEXTURE0);
+        boundMainTex = item->mainTexture;
+      }
+      Vec3 lo = item->mesh->boundsMin, size = item->mesh->boundsMax - item->mesh->boundsMin;
+      glUniform3f(mainTexMin, lo.x, lo.y, lo.z);
+      glUniform3f(mainTexSize, std::max(size.x, 1e-4f), std::max(size.y, 1e-4f), std::max(size.z, 1e-4f));
+    }
     glBindVertexArray(item->mesh->vao);
     glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
     ++counts_.drawCalls;
@@ -619,7 +699,17 @@ void WorldRenderer::useLitProgram(const Frame& f) {
     glUniformMatrix4fv(p.uniform("uProjectorViewProj"), f.projectors, GL_FALSE,
                        f.projectorViewProj[0].data());
     glUniform4fv(p.uniform("uProjectorColor"), f.projectors, &f.projectorColor[0].r);
+    glUniform1iv(p.uniform("uProjectorLight"), f.projectors, f.projectorLight.data());
+    glUniform4fv(p.uniform("uProjectorSphere"), f.projectors, &f.projectorSphere[0].x);
   }
+  // Units 3 to 6 hold the projectors' pictures, unit 2 the livery of the item being drawn.
+  for (int i = 0; i < kMaxProjectors; ++i) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE3 + i));
+    glBindTexture(GL_TEXTURE_2D, f.projectorTexture[static_cast<size_t>(i)]);
+    p.set("uProjectorTex" + std::to_string(i), 3 + i);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  p.set("uMainTex", 2);
 }
 
 void WorldRenderer::drawLines(Frame& f) {

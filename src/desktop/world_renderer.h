@@ -19,6 +19,7 @@
 namespace engine {
 class Camera;
 struct Mesh;
+struct Texture;
 class MeshRenderer;
 }  // namespace engine
 
@@ -75,6 +76,11 @@ class WorldRenderer {
     std::shared_ptr<const engine::Mesh> source;
     WorldRendererMesh gpu;
   };
+  // A material's picture on the GPU; the asset is kept so the pointer that finds it stays its own.
+  struct GpuTexture {
+    std::shared_ptr<const engine::Texture> source;
+    GLuint id = 0;
+  };
   struct Surface;
   struct DrawItem;
   struct Frame;
@@ -90,7 +96,9 @@ class WorldRenderer {
   static void setView(Frame& f, const engine::Camera& camera);
   static void gatherLight(Frame& f);
   void gatherItems(Frame& f);
-  static void gatherProjectors(Frame& f);
+  void gatherProjectors(Frame& f);
+  // 0 for none.
+  GLuint textureFor(const std::shared_ptr<const engine::Texture>& t);
   void drawShadows(Frame& f);
   void drawScene(Frame& f);
   void present(const Frame& f, int width, int height);
@@ -105,6 +113,7 @@ class WorldRenderer {
   std::unique_ptr<ParticleRenderer> particles_;
   std::array<WorldRendererMesh, 5> meshes_{};
   std::map<std::string, Generated, std::less<>> generated_;
+  std::map<const engine::Texture*, GpuTexture> textures_;
   GLuint lineVao_ = 0, lineVbo_ = 0, screenVao_ = 0;
   Target scene_, resolve_;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;

@@ -34,8 +34,10 @@ flat out vec4 vColor;
 flat out vec3 vSurface;
 flat out int vPattern;
 out vec2 vUv;
+out vec3 vLocal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vLocal = aPosition;
   vWorld = world.xyz;
   vNormal = mat3(uNormalMatrix) * aNormal;
   vColor = aColor;
@@ -53,8 +55,13 @@ flat in vec4 vColor;
 flat in vec3 vSurface;
 flat in int vPattern;
 in vec2 vUv;
+in vec3 vLocal;
 out vec4 oColor;
 uniform vec4 uColor;
+uniform int uHasMainTex;
+uniform sampler2D uMainTex;
+uniform vec3 uMainTexMin;
+uniform vec3 uMainTexSize;
 uniform float uSmoothness;
 uniform float uMetallic;
 uniform float uEmission;
@@ -77,6 +84,23 @@ uniform float uTexelSize[4];
 uniform int uProjectors;
 uniform mat4 uProjectorViewProj[4];
 uniform vec4 uProjectorColor[4];
+// A projector with a picture throws light (a neon glow under a car); one without paints its colour on.
+uniform int uProjectorLight[4];
+uniform vec4 uProjectorSphere[4];
+// The projectors that can reach the item being drawn, one bit each.
+uniform int uProjectorMask;
+uniform sampler2D uProjectorTex0;
+uniform sampler2D uProjectorTex1;
+uniform sampler2D uProjectorTex2;
+uniform sampler2D uProjectorTex3;
+
+// Samplers are named one by one: GLSL 3.30 indexes a sampler array only by a constant.
+float projectorPicture(int i, vec2 uv) {
+  if (i == 0) return texture(uProjectorTex0, uv).r;
+  if (i == 1) return texture(uProjectorTex1, uv).r;
+  if (i == 2) return texture(uProjectorTex2, uv).r;
+  return texture(uProjectorTex3, uv).r;
+}
 
 float lightVisible(vec3 n) {
   if (uCascades == 0) return 1.0;
@@ -126,6 +150,11 @@ void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
 
 void main() {
   vec3 base = clamp(uColor.rgb * vColor.rgb, 0.0, 1.0);
+  // A livery is laid along the body's length and up its sides.
+  if (uHasMainTex != 0) {
+    vec3 t = (vLocal - uMainTexMin) / uMainTexSize;
+    base *= texture(uMainTex, vec2(t.z, t.y)).rgb;
+  }
   float alpha = clamp(uColor.a * vColor.a, 0.0, 1.0);
   float dist = length(uEye - vWorld);
   float fog = 1.0 - exp(-max(dist - 25.0, 0.0) * uFogDensity);
@@ -138,7 +167,8 @@ void main() {
   float smoothness = clamp(uSmoothness * vSurface.x, 0.0, 1.0);
   vec3 glow = base * max(vSurface.z, uEmission);
   if (vPattern > 0) facade(base, smoothness, glow);
-  vec3 diffuse = base * (1.0 - metallic);
+  // Metallic paint keeps some of its base coat under the flakes: deeper, not black.
+  vec3 diffuse = base * (1.0 - 0.6 * metallic);
   vec3 specular = mix(vec3(0.04), base, metallic);
   vec3 color = uAmbient * (0.75 + 0.25 * n.y) * (diffuse + specular * 0.5);
   if (uHasLight != 0) {
@@ -162,11 +192,19 @@ void main() {
   // Lamps and windows shine by themselves: faintly by day, fully at night.
   color += glow * (0.15 + uNight);
   for (int i = 0; i < uProjectors; ++i) {
+    if ((uProjectorMask & (1 << i)) == 0) continue;
+    vec3 away = vWorld - uProjectorSphere[i].xyz;
+    if (dot(away, away) > uProjectorSphere[i].w) continue;
     vec4 p = uProjectorViewProj[i] * vec4(vWorld, 1.0);
     if (p.w <= 0.0) continue;
     vec3 q = p.xyz / p.w;
     float r = length(q.xy);
     if (r > 1.0 || abs(q.z) > 1.0) continue;
+    if (uProjectorLight[i] != 0) {
+      float light = projectorPicture(i, q.xy * 0.5 + 0.5);
+      color += uProjectorColor[i].rgb * (base * (0.6 + 1.4 * uNight) + 0.25) * light;
+      continue;
+    }
     color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
   }
   oColor = vec4(mix(color, uFogColor, fog), alpha);

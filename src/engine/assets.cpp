@@ -36,9 +36,9 @@ float Material::getFloat(std::string_view property, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 
-std::string Material::texture(std::string_view property) const {
+std::shared_ptr<const Texture> Material::texture(std::string_view property) const {
   auto it = textures_.find(property);
-  return it == textures_.end() ? std::string() : it->second;
+  return it == textures_.end() ? nullptr : it->second;
 }
 
 AssetDatabase::AssetDatabase(Log& log) : log_(log) {
@@ -64,6 +64,7 @@ void AssetDatabase::removeSource(const AssetSource* source) {
   sprites_.clear();
   clips_.clear();
   meshes_.clear();
+  textures_.clear();
   materials_.clear();
 }
 
@@ -119,6 +120,7 @@ std::shared_ptr<const Shader> AssetDatabase::shader(std::string_view name) {
   s->name = std::string(name);
   s->model = j->value("model", "lit");
   s->mainColorProperty = j->value("mainColor", "_Color");
+  s->smoothnessProperty = j->value("smoothness", "_Smoothness");
   shaders_[s->name] = s;
   shaderOrder_.push_back(s);
   return s;
@@ -144,8 +146,16 @@ std::shared_ptr<Material> AssetDatabase::material(std::string_view name) {
     for (auto it = f->begin(); it != f->end(); ++it)
       if (it.value().is_number()) m->setFloat(it.key(), it.value().get<float>());
   if (auto t = j->find("textures"); t != j->end() && t->is_object())
-    for (auto it = t->begin(); it != t->end(); ++it)
-      if (it.value().is_string()) m->setTexture(it.key(), it.value().get<std::string>());
+    for (auto it = t->begin(); it != t->end(); ++it) {
+      if (!it.value().is_string()) continue;
+      auto texture = this->texture(it.value().get<std::string>());
+      if (!texture) {
+        log_.error(file + ": textures." + it.key() + ": no texture named '" + it.value().get<std::string>() +
+                   "'");
+        return nullptr;
+      }
+      m->setTexture(it.key(), std::move(texture));
+    }
   materials_[m->name()] = m;
   materialOrder_.push_back(m);
   return m;
@@ -199,6 +209,23 @@ std::shared_ptr<const Mesh> AssetDatabase::mesh(std::string_view name) {
   auto m = std::make_shared<const Mesh>(std::move(*decoded));
   meshes_[m->name] = m;
   return m;
+}
+
+std::shared_ptr<const Texture> AssetDatabase::texture(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  auto e = findEntry("textures/" + std::string(name) + ".texture");
+  if (!e) return nullptr;
+  std::string error;
+  auto decoded = decodeTexture(e->text, error);
+  if (!decoded) {
+    log_.error(e->source->sourceName() + ":" + e->path + ": " + error);
+    return nullptr;
+  }
+  decoded->name = std::string(name);
+  auto t = std::make_shared<const Texture>(std::move(*decoded));
+  textures_[t->name] = t;
+  return t;
 }
 
 std::shared_ptr<const AudioClip> AssetDatabase::clip(std::string_view name) {

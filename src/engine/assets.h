@@ -1,7 +1,7 @@
 #pragma once
-// Named assets that scenes refer to: shaders, materials, object templates, sprites and audio clips. They are
-// read from the asset sources (the built-in content and every open bundle), first source first, and shared:
-// every user of a material sees a change made to it.
+// Named assets that scenes refer to: shaders, materials, textures, object templates, sprites and audio clips.
+// They are read from the asset sources (the built-in content and every open bundle), first source first, and
+// shared: every user of a material sees a change made to it.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +14,7 @@
 
 #include "engine/asset_source.h"
 #include "engine/math.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ struct Shader {
   std::string model = "lit";
   // The property that holds the material's main colour.
   std::string mainColorProperty = "_Color";
+  // The float property the model reads as the surface's gloss.
+  std::string smoothnessProperty = "_Smoothness";
 };
 
 class Material {
@@ -50,18 +53,20 @@ class Material {
   void setColor(std::string_view property, Color c) { colors_[std::string(property)] = c; }
   float getFloat(std::string_view property, float fallback = 0) const;
   void setFloat(std::string_view property, float v) { floats_[std::string(property)] = v; }
-  std::string texture(std::string_view property) const;
-  void setTexture(std::string_view property, std::string spriteName) {
-    textures_[std::string(property)] = std::move(spriteName);
+  // nullptr when the property holds no texture.
+  std::shared_ptr<const Texture> texture(std::string_view property) const;
+  void setTexture(std::string_view property, std::shared_ptr<const Texture> t) {
+    textures_[std::string(property)] = std::move(t);
   }
   bool hasColor(std::string_view property) const { return colors_.count(std::string(property)) > 0; }
+  bool hasFloat(std::string_view property) const { return floats_.count(std::string(property)) > 0; }
 
  private:
   std::string name_;
   std::shared_ptr<const Shader> shader_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
-  std::map<std::string, std::string, std::less<>> textures_;
+  std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
 };
 
 struct Sprite {
@@ -101,6 +106,8 @@ class AssetDatabase {
   std::shared_ptr<const Template> findTemplate(std::string_view name);
   std::shared_ptr<const Sprite> sprite(std::string_view name);
   std::shared_ptr<const AudioClip> clip(std::string_view name);
+  // A generated picture ("textures/<name>.texture").
+  std::shared_ptr<const Texture> texture(std::string_view name);
   // A generated mesh ("meshes/<name>.mesh").
   std::shared_ptr<const Mesh> mesh(std::string_view name);
 
@@ -127,6 +134,7 @@ class AssetDatabase {
   Cache<const Sprite> sprites_;
   Cache<const AudioClip> clips_;
   Cache<const Mesh> meshes_;
+  Cache<const Texture> textures_;
 };
 
 // A source backed by a folder on disk (the game's built-in content).

@@ -268,6 +268,9 @@ struct FieldTraits<std::shared_ptr<const Template>>
 template <>
 struct FieldTraits<std::shared_ptr<const Sprite>> : AssetFieldTraits<const Sprite, &AssetDatabase::sprite> {};
 template <>
+struct FieldTraits<std::shared_ptr<const Texture>>
+    : AssetFieldTraits<const Texture, &AssetDatabase::texture> {};
+template <>
 struct FieldTraits<std::shared_ptr<const AudioClip>>
     : AssetFieldTraits<const AudioClip, &AssetDatabase::clip> {};
 

@@ -11,6 +11,7 @@ void registerDrivingClasses(engine::ClassRegistry& r);
 void registerContentClasses(engine::ClassRegistry& r);
 void registerAdsClasses(engine::ClassRegistry& r);
 void registerTuningClasses(engine::ClassRegistry& r);
+void registerPaintClasses(engine::ClassRegistry& r);
 
 inline void registerGameClasses(engine::ClassRegistry& r) {
   registerProgressClasses(r);
@@ -19,5 +20,6 @@ inline void registerGameClasses(engine::ClassRegistry& r) {
   registerContentClasses(r);
   registerAdsClasses(r);
   registerTuningClasses(r);
+  registerPaintClasses(r);
 }
 }  // namespace game

@@ -33,7 +33,8 @@ TEST(PlayBodyKit, TheSpoilerFittedInTheGarageRidesOnTheDrivenCar) {
             "active Showroom/Vehicles/M3/Tuning/Spoiler/Spoiler2 = true\n"
             "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = true\n"
             "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler0 = false\n"
-            "material SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = M3color 0.10 0.25 0.65 1.00\n");
+            // The part wears the body's paint; the driving scene's painter shows a never-painted M3 white.
+            "material SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = M3color 1.00 1.00 1.00 1.00\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 

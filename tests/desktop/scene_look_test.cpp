@@ -73,8 +73,11 @@ TEST_F(SceneLook, TheGarageIsALitRoomAndTheDayMapHasSkyRoadAndTheCar) {
   EXPECT_GT(brightness(garage.mean(kShowroomWall)), 45) << "the room behind the car is dark";
   EXPECT_EQ(garage.count(kShowroomFloor, isRed), 0) << "the floor below the car shows paint";
 
-  PngImage map =
-      shotAfter("wait scene MainMenu 60\nclick Canvas/Play\nwait scene Scene_Day 60\nseconds 2\n", "day.png");
+  // The driven car wears its stored paint (white until painted), so it is painted red first.
+  PngImage map = shotAfter(
+      "wait scene MainMenu 60\nclick Canvas/GarageScreens/Toolbar/Paint\n"
+      "click Canvas/GarageScreens/PaintUI/Red\nclick Canvas/Play\nwait scene Scene_Day 60\nseconds 2\n",
+      "day.png");
   EXPECT_GT(map.count(kSkyAboveTheStreet, isSky),
             static_cast<int>(kSkyAboveTheStreet.w * kSkyAboveTheStreet.h / 2))
       << "no sky above the street";

@@ -1,6 +1,7 @@
 #include "content/content_generators.h"
 
 #include "content/vehicle_models.h"
+#include "content/vehicle_textures.h"
 
 namespace content {
 
@@ -23,10 +24,16 @@ const json* ContentGenerators::vehicleModel(const std::string& name, const std::
     entries_["vehicles"]["materials/" + model.paintMaterial + ".material"] = model.paintMaterialFile.dump(1);
     for (auto& [material, text] : sharedVehicleMaterials())
       entries_["vehicles"]["materials/" + material + ".material"] = text.dump(1);
+    for (auto& texture : liveryTextures()) addTexture("vehicles", texture);
+    addTexture("vehicles", neonGlowTexture());
     return &(vehicleObjects_[name] = std::move(model.objects));
   }
   errors.push_back(file + ": no vehicle of the manifest is called '" + name + "'");
   return nullptr;
+}
+
+void ContentGenerators::addTexture(const std::string& kind, const engine::Texture& texture) {
+  entries_[kind]["textures/" + texture.name + ".texture"] = engine::encodeTexture(texture);
 }
 
 void ContentGenerators::addMesh(const std::string& kind, const engine::Mesh& mesh) {
@@ -38,7 +45,19 @@ json ContentGenerators::generate(const json& request, const std::string& file,
   std::string kind = request.value("$generate", "");
   if (kind == "vehicleModel") {
     const json* objects = vehicleModel(request.value("vehicle", ""), file, errors);
-    return objects ? *objects : json::array();
+    if (!objects) return json::array();
+    json made = *objects;
+    // Components a template puts on the painted body (its random paint, for one).
+    if (auto extra = request.find("bodyComponents"); extra != request.end()) {
+      if (!extra->is_array()) {
+        errors.push_back(file + ": \"bodyComponents\" must be a list of components");
+        return made;
+      }
+      for (auto& o : made)
+        if (o.value("name", "") == "Body")
+          for (auto& c : *extra) o["components"].push_back(c);
+    }
+    return made;
   }
   if (kind == "kitParts") {
     std::string name = request.value("vehicle", "");

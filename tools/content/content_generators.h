@@ -2,15 +2,15 @@
 // The generated parts of the content. A list element {"$generate": KIND, ...} in a ".in" file stands for the
 // objects the generator of that kind makes, spliced into the list in its place:
 //   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest
-//   (vehicle_models.h)
+//   (vehicle_models.h); "bodyComponents" adds components to its painted body
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
 //   {"$generate": "kitParts", "vehicle": NAME, "list": LIST, "root": PATH, "prices": BOOL}   the part records
 //                                                    of one body-kit list of a vehicle model at PATH
 //                                                    (vehicle_models.h)
-// The meshes and materials they need become entries of the bundles: vehicle models of the vehicles bundle,
-// cities of the scene bundle. Everything is made from the request alone, so the same content gives the same
-// bytes.
+// The meshes, materials and textures they need become entries of the bundles: vehicle models of the vehicles
+// bundle, cities of the scene bundle. Everything is made from the request alone, so the same content gives
+// the same bytes.
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/city_generator.h"
+#include "engine/texture.h"
 #include "services/bundles/bundle_writer.h"
 
 namespace content {
@@ -38,6 +39,7 @@ class ContentGenerators {
 
  private:
   void addMesh(const std::string& kind, const engine::Mesh& mesh);
+  void addTexture(const std::string& kind, const engine::Texture& texture);
   const nlohmann::json* vehicleModel(const std::string& name, const std::string& file,
                                      std::vector<std::string>& errors);
 

@@ -1,0 +1,1 @@
+{"format": 1, "model": "lit", "mainColor": "_Color", "smoothness": "_Glossiness"}

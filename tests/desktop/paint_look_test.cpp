@@ -1,0 +1,74 @@
+// The paint shop in a window, judged by regions: the M3 painted red from the swatch panel shows red on the
+// turntable, and its finish shows: a metallic red and a matte red of the same colour are not the same red.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/run_process.h"
+#include "desktop/png_image.h"
+#include "desktop/xvfb_server.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "support/test_support.h"
+
+using desktoptest::PngImage;
+using desktoptest::Rgb;
+
+namespace {
+
+const engine::Rect kShowroomCar{500, 260, 280, 160};
+
+// Red by its hue: a metallic red is a deeper red than a matte one.
+bool isRed(Rgb c) {
+  return c.r > 45 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+
+class PaintLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!xvfb_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
+  }
+  // The M3 owned and selected, with the finish the picker loads for it, painted red from the swatch panel.
+  PngImage paintedM3(const std::string& name, float smoothness, float metallic) {
+    auto data = tmp_.path() / name;
+    EXPECT_TRUE(apptest::nameBuiltBundles(data / "cloud"));
+    {
+      engine::Log log;
+      engine::Prefs prepared(log, data / "prefs");
+      prepared.setInt("M3", 1);
+      prepared.setInt("CarSelected", 3);
+      prepared.setFloat("Car3SmoothMat", smoothness);
+      prepared.setFloat("Car3MetalMat", metallic);
+      EXPECT_TRUE(prepared.flush());
+    }
+    std::string script = (data / "paint.script").string(), png = (data / "shot.png").string();
+    testing_support::writeFile(script,
+                               "wait scene MainMenu 60\nframes 2\nclick Canvas/GarageScreens/Toolbar/Paint\n"
+                               "click Canvas/GarageScreens/PaintUI/Red\nframes 10\n");
+    auto r = apptest::runCitydrive(
+        {"--data-dir", data.string(), "--window", "--script", script, "--screenshot", png});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    PngImage image;
+    std::string why;
+    EXPECT_TRUE(image.load(png, why)) << why;
+    return image;
+  }
+
+  desktoptest::XvfbServer xvfb_;
+  testing_support::TempDir tmp_;
+};
+
+}  // namespace
+
+TEST_F(PaintLook, AMetallicRedM3IsRedAndNotTheMatteRed) {
+  PngImage metallic = paintedM3("metallic", 0.95f, 1.0f);
+  PngImage matte = paintedM3("matte", 0.1f, 0.0f);
+  int area = static_cast<int>(kShowroomCar.w * kShowroomCar.h);
+  EXPECT_GT(metallic.count(kShowroomCar, isRed), area / 8) << "the metallic M3 is not red on the turntable";
+  EXPECT_GT(matte.count(kShowroomCar, isRed), area / 8) << "the matte M3 is not red on the turntable";
+  Rgb a = metallic.mean(kShowroomCar), b = matte.mean(kShowroomCar);
+  int difference = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  EXPECT_GT(difference, 12) << "the finish does not show: metallic (" << a.r << ", " << a.g << ", " << a.b
+                            << ") against matte (" << b.r << ", " << b.g << ", " << b.b << ")";
+}
