@@ -11,6 +11,7 @@
 #include "app/run_process.h"
 #include "engine/assets.h"
 #include "engine/engine_classes.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 #include "game/game_classes.h"
