@@ -133,6 +133,7 @@ void CurlDownload(benchmark::State& state) {
       args.push_back(url);
     }
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto started = Clock::now();

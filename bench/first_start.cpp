@@ -60,7 +60,7 @@ class Stage {
     fs::create_directories(root_ / "built");
     std::vector<std::string> errors;
     if (!content::buildContent({std::string(CITYDRIVE_SOURCE_DIR) + "/content", (root_ / "built").string()},
-                           errors)) {
+                               errors)) {
       for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
       std::abort();
     }
@@ -147,6 +147,7 @@ void CurlDownload(benchmark::State& state) {
       args.push_back(stage().url(kSets[set], i));
     }
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     auto started = Clock::now();

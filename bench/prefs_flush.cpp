@@ -41,7 +41,7 @@ void fillLikeTheGame(engine::Prefs& prefs) {
 
 void flushStore(benchmark::State& state, std::filesystem::path file) {
   engine::Log log;
-  engine::Prefs prefs(log, file);
+  engine::Prefs prefs(log, std::move(file));
   fillLikeTheGame(prefs);
   for (auto _ : state) {
     if (!prefs.flush()) {
@@ -51,7 +51,7 @@ void flushStore(benchmark::State& state, std::filesystem::path file) {
   }
 }
 
-void writeAndSync(benchmark::State& state, std::filesystem::path file, std::string bytes) {
+void writeAndSync(benchmark::State& state, const std::filesystem::path& file, std::string bytes) {
   for (auto _ : state) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
+  // Read before any benchmark or thread starts. NOLINTNEXTLINE(concurrency-mt-unsafe)
   const char* base = std::getenv("CITYDRIVE_BENCH_DIR");
   std::string pattern = (std::filesystem::path(base ? base : ".") / "prefs-flush-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {

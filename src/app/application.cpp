@@ -56,7 +56,7 @@ void Application::startServices() {
   bundles_->setOnOpened(
       [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
   bundles_->setOnClosed(
-      [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+      [&w](const std::shared_ptr<const engine::AssetSource>& b) { w.assets().removeSource(b.get()); });
   services::RemoteContentCatalogue::Settings catalogueSettings;
   catalogueSettings.cacheDir = (std::filesystem::path(options_.dataDir) / "catalogue").string();
   if (!options_.contentHost.empty()) {

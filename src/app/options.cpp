@@ -30,12 +30,15 @@ const char* usage() {
          "An option's value may also follow an equals sign: --data-dir=DIR.\n";
 }
 
+// Read once while the command line is parsed, before any thread starts, and the game never sets variables.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 std::string defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/citydrive";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/citydrive";
   return "citydrive-data";
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
   Options o;

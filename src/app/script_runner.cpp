@@ -200,8 +200,8 @@ bool typeCommand(Call& c) {
   auto f = c.widget<engine::InputField>(tw[1], "an input field");
   std::string text = tw.size() > 2 ? tw[2] : "";
   return f && c.playerAction([f, text] {
-           if (f) f->type(text);
-         });
+    if (f) f->type(text);
+  });
 }
 
 bool sliderCommand(Call& c) {
@@ -209,8 +209,8 @@ bool sliderCommand(Call& c) {
   if (!c.need(3, "slider PATH VALUE") || !c.number(c.w[2], v)) return false;
   auto s = c.widget<engine::Slider>(c.w[1], "a slider");
   return s && c.playerAction([s, v] {
-           if (s && s->interactable) s->setValue(v);
-         });
+    if (s && s->interactable) s->setValue(v);
+  });
 }
 
 bool toggleCommand(Call& c) {
@@ -218,8 +218,8 @@ bool toggleCommand(Call& c) {
   if (!c.need(3, "toggle PATH on|off") || !c.onOff(c.w[2], on)) return false;
   auto t = c.widget<engine::Toggle>(c.w[1], "a toggle");
   return t && c.playerAction([t, on] {
-           if (t && t->interactable) t->setIsOn(on);
-         });
+    if (t && t->interactable) t->setIsOn(on);
+  });
 }
 
 bool switchCommand(Call& c) {
@@ -284,7 +284,8 @@ bool waitLine(Call& c) {
 
 bool waitCommand(Call& c) {
   if (c.w.size() > 2 && c.w[1] == "line") return waitLine(c);
-  if (!c.need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT")) return false;
+  if (!c.need(3, "wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"))
+    return false;
   float limit = 30;
   if (c.w.size() > 3 && !c.number(c.w[3], limit)) return false;
   engine::World& world = c.world();
@@ -424,11 +425,11 @@ bool quitCommand(Call& c) {
 }
 
 const std::pair<std::string_view, bool (*)(Call&)> kCommands[] = {
-    {"frames", framesCommand},   {"seconds", secondsCommand}, {"click", clickCommand},
-    {"type", typeCommand},       {"slider", sliderCommand},   {"toggle", toggleCommand},
-    {"switch", switchCommand},   {"stats", statsCommand},     {"press", keyCommand},
-    {"release", keyCommand},     {"tap", keyCommand},         {"wait", waitCommand},
-    {"print", printCommand},     {"quit", quitCommand},
+    {"frames", framesCommand}, {"seconds", secondsCommand}, {"click", clickCommand},
+    {"type", typeCommand},     {"slider", sliderCommand},   {"toggle", toggleCommand},
+    {"switch", switchCommand}, {"stats", statsCommand},     {"press", keyCommand},
+    {"release", keyCommand},   {"tap", keyCommand},         {"wait", waitCommand},
+    {"print", printCommand},   {"quit", quitCommand},
 };
 
 }  // namespace

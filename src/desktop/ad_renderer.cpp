@@ -21,14 +21,17 @@ bool AdRenderer::draw(const AdOverlay& ads, ImVec2 display) {
     float x = (display.x - w) / 2, y = b.top ? 0 : display.y - h;
     dl.AddRectFilled(ImVec2(x, y), ImVec2(x + w, y + h), IM_COL32(245, 240, 225, 240), 4);
     dl.AddRect(ImVec2(x, y), ImVec2(x + w, y + h), IM_COL32(200, 170, 60, 255), 4, 0, 2);
-    dl.AddRectFilled(ImVec2(x + 4, y + 4), ImVec2(x + 4 + 26 * scale, y + 4 + 16 * scale), IM_COL32(200, 170, 60, 255), 2);
-    centredText(dl, "Ad", 12 * scale, ImVec2(x + 4 + 13 * scale, y + 4 + 8 * scale), IM_COL32(255, 255, 255, 255));
+    dl.AddRectFilled(ImVec2(x + 4, y + 4), ImVec2(x + 4 + 26 * scale, y + 4 + 16 * scale),
+                     IM_COL32(200, 170, 60, 255), 2);
+    centredText(dl, "Ad", 12 * scale, ImVec2(x + 4 + 13 * scale, y + 4 + 8 * scale),
+                IM_COL32(255, 255, 255, 255));
     centredText(dl, b.text, 16 * scale, ImVec2(x + w / 2, y + h / 2), IM_COL32(40, 40, 40, 255));
   }
   if (!ads.fullScreen) return false;
 
   dl.AddRectFilled(ImVec2(0, 0), display, IM_COL32(10, 12, 20, 235));
-  centredText(dl, "Advertisement", 22 * scale, ImVec2(display.x / 2, display.y * 0.3f), IM_COL32(200, 170, 60, 255));
+  centredText(dl, "Advertisement", 22 * scale, ImVec2(display.x / 2, display.y * 0.3f),
+              IM_COL32(200, 170, 60, 255));
   centredText(dl, ads.fullScreenText, 40 * scale, ImVec2(display.x / 2, display.y * 0.45f),
               IM_COL32(255, 255, 255, 255));
   std::string left = ads.secondsLeft > 0
@@ -42,15 +45,16 @@ bool AdRenderer::draw(const AdOverlay& ads, ImVec2 display) {
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(display);
   ImGui::Begin("##advert", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoMove);
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
   ImGui::SetCursorScreenPos(at);
   bool pressed = ImGui::InvisibleButton("##close", size);
   bool hovered = ImGui::IsItemHovered();
   ImGui::End();
   dl.AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y),
                    hovered ? IM_COL32(90, 90, 110, 255) : IM_COL32(60, 60, 75, 255), 6 * scale);
-  centredText(dl, "Close", 22 * scale, ImVec2(at.x + size.x / 2, at.y + size.y / 2), IM_COL32(255, 255, 255, 255));
+  centredText(dl, "Close", 22 * scale, ImVec2(at.x + size.x / 2, at.y + size.y / 2),
+              IM_COL32(255, 255, 255, 255));
   return pressed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the adverts over the game: banners along the window's top or bottom edge and a full-screen advert with
-// the seconds it still plays and a close button.
+// Draws the adverts over the game: banners along the window's top or bottom edge and a full-screen advert
+// with the seconds it still plays and a close button.
 #include <imgui.h>
 
 #include "desktop/ui_fonts.h"

@@ -217,7 +217,8 @@ bool GameWindow::playFrame(float delta, Screenshot* capture) {
   if (effects_) effects_->apply(world_, width, height);
   AdOverlay ads = ads_.state ? ads_.state() : AdOverlay{};
   // A full-screen advert covers the game: nothing underneath takes the pointer while it shows.
-  ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y}, ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);
+  ui_->draw(world_, {io.DisplaySize.x, io.DisplaySize.y},
+            ads.fullScreen ? engine::Vec2{-1e6f, -1e6f} : pointer);
   if (adRenderer_->draw(ads, io.DisplaySize) && ads_.closeFullScreen) ads_.closeFullScreen();
   drawNotice(delta, io.DisplaySize);
   ImGui::Render();

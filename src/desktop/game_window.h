@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/ad_renderer.h"
 #include "desktop/audio_player.h"
 #include "desktop/input_mapper.h"
 #include "desktop/screen_effects_pass.h"
 #include "desktop/ui_fonts.h"
-#include "desktop/ad_renderer.h"
 #include "desktop/ui_renderer.h"
 #include "desktop/window_runner.h"
 #include "desktop/world_renderer.h"

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace desktop {
 
@@ -53,7 +54,7 @@ bool PngWriter::write(const std::string& path, int width, int height, const std:
   File file;
   file.f = std::fopen(path.c_str(), "wb");
   if (!file.f) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + std::generic_category().message(errno);
     return false;
   }
   std::string why;
@@ -63,7 +64,7 @@ bool PngWriter::write(const std::string& path, int width, int height, const std:
   }
   if (std::fclose(file.f) != 0) {
     file.f = nullptr;
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + std::generic_category().message(errno);
     return false;
   }
   file.f = nullptr;

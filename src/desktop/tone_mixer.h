@@ -1,7 +1,8 @@
 #pragma once
 // Sums the tones that stand in for audio clips: a sine at the clip's pitch for the clip's length (or until
-// stopped, when looping), with a few milliseconds of fade at both ends so that starts and stops do not click. A
-// playing tone can change pitch and volume; its volume glides to the new one over the same few milliseconds.
+// stopped, when looping), with a few milliseconds of fade at both ends so that starts and stops do not click.
+// A playing tone can change pitch and volume; its volume glides to the new one over the same few
+// milliseconds.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every game component. The world calls its hooks: created (the first time its object is active),
 // activated and deactivated, started (once, in the start pass before its first frame), fixed step, frame,
-// late frame, destroyed, and the volume and collision notifications. A behaviour on an object that has never been active
-// gets nothing until the object is first switched on.
+// late frame, destroyed, and the volume and collision notifications. A behaviour on an object that has never
+// been active gets nothing until the object is first switched on.
 #include <string_view>
 
 #include "engine/routine.h"

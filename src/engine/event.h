@@ -68,11 +68,7 @@ class Event {
  private:
   template <class V>
   static MethodArg toArg(V v) {
-    if constexpr (std::is_same_v<V, float>)
-      return v;
-    else if constexpr (std::is_same_v<V, bool>)
-      return v;
-    else if constexpr (std::is_same_v<V, int>)
+    if constexpr (std::is_same_v<V, float> || std::is_same_v<V, bool> || std::is_same_v<V, int>)
       return v;
     else
       return std::string(v);

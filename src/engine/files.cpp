@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace engine {
 
@@ -28,7 +29,8 @@ void Files::remove(const std::string& path) {
 void Files::writeAllBytes(const std::string& path, std::span<const uint8_t> bytes) {
   std::string tmp = path + ".part";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot write '" + path + "': " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error("cannot write '" + path + "': " + std::generic_category().message(errno));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -37,7 +39,7 @@ void Files::writeAllBytes(const std::string& path, std::span<const uint8_t> byte
       int err = errno;
       ::close(fd);
       ::unlink(tmp.c_str());
-      throw std::runtime_error("cannot write '" + path + "': " + std::strerror(err));
+      throw std::runtime_error("cannot write '" + path + "': " + std::generic_category().message(err));
     }
     done += static_cast<size_t>(n);
   }
@@ -46,7 +48,7 @@ void Files::writeAllBytes(const std::string& path, std::span<const uint8_t> byte
   if (!synced || ::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    throw std::runtime_error("cannot write '" + path + "': " + std::strerror(err));
+    throw std::runtime_error("cannot write '" + path + "': " + std::generic_category().message(err));
   }
   std::string dir = std::filesystem::path(path).parent_path().string();
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

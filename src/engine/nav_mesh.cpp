@@ -263,7 +263,7 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to) const {
       ncorners == 0)
     return path;
   path.corners.reserve(static_cast<size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i)
+  for (size_t i = 0; i < static_cast<size_t>(ncorners); ++i)
     path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
   path.status = reached && destinationOnMesh ? NavPathStatus::Complete : NavPathStatus::Partial;
   return path;

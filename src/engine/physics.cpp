@@ -258,7 +258,8 @@ class Touches {
     std::sort(list_.begin(), list_.end(), [](const Touch& x, const Touch& y) {
       return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
     });
-    for (size_t i = 0; i < list_.size(); ++i) index_[Key{list_[i].a.rawPointer(), list_[i].b.rawPointer()}] = i;
+    for (size_t i = 0; i < list_.size(); ++i)
+      index_[Key{list_[i].a.rawPointer(), list_[i].b.rawPointer()}] = i;
   }
   // Whether the pair of these two live colliders is listed (a collider made where a gone one was is another).
   bool contains(const Ref<Collider>& a, const Ref<Collider>& b) const {
@@ -421,8 +422,8 @@ float boxGap(const btTransform& ta, const btVector3& ha, const btTransform& tb, 
       // Edges that are parallel part nothing that the face normals do not.
       float length = std::sqrt(std::max(0.0f, 1 - r[i][j] * r[i][j]));
       if (length < 1e-4f) continue;
-      float apart = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ha[i1] * abs[i2][j] - ha[i2] * abs[i1][j] -
-                    hb[j1] * abs[i][j2] - hb[j2] * abs[i][j1];
+      float apart = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ha[i1] * abs[i2][j] -
+                    ha[i2] * abs[i1][j] - hb[j1] * abs[i][j2] - hb[j2] * abs[i][j1];
       gap = std::max(gap, apart / length);
     }
   }
@@ -800,7 +801,8 @@ void Physics::step(float dt) {
     if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
     if (s.body && !s.dirty) continue;
     // Keep the motion, unless code set another since the last step.
-    Vec3 keepVel = s.body && !rb.isKinematic && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity()) : rb.velocity;
+    Vec3 keepVel = s.body && !rb.isKinematic && rb.velocity == s.lastVel ? fromBt(s.body->getLinearVelocity())
+                                                                         : rb.velocity;
     Vec3 keepAng =
         s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
     if (s.body) {
@@ -1058,8 +1060,9 @@ void Physics::step(float dt) {
     m.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
     std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
     for (btCollisionObject* ob : near.found) {
-      const ColliderSim* fixed =
-          ob->getUserIndex() == kKindCollider ? static_cast<const ColliderSim*>(ob->getUserPointer()) : nullptr;
+      const ColliderSim* fixed = ob->getUserIndex() == kKindCollider
+                                     ? static_cast<const ColliderSim*>(ob->getUserPointer())
+                                     : nullptr;
       // A pair of triggers is tested once, from the one tracked first.
       if (ob == oa || (fixed && isTriggerObject(ob) && fixed->order < t->order)) continue;
       // Two colliders that stayed where they were touch as they did at the last step; the candidates

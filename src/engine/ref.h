@@ -23,6 +23,8 @@ class Tracked {
  public:
   Tracked() : life_(std::make_shared<Lifetime>()) {}
   Tracked(const Tracked&) : life_(std::make_shared<Lifetime>()) {}
+  // An object keeps its own lifetime whatever is assigned to it, so there is nothing to copy, from itself or
+  // another. NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   Tracked& operator=(const Tracked&) { return *this; }
   virtual ~Tracked() { life_->alive = false; }
   const std::shared_ptr<Lifetime>& lifetime() const { return life_; }

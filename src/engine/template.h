@@ -6,7 +6,8 @@
 
 namespace engine {
 
-struct Template {
+// The check takes the implicit move of the JSON member for one that may throw; it does not.
+struct Template {  // NOLINT(bugprone-exception-escape)
   std::string name;
   std::string file;
   nlohmann::json root;

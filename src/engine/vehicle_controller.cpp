@@ -94,7 +94,8 @@ int VehicleController::wheelsOnGround() const {
 
 std::string VehicleController::invalidReason() const {
   auto has = [&](const WheelName* first, const WheelName* last) {
-    return std::all_of(first, last, [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
+    return std::all_of(first, last,
+                       [&](const WheelName& n) { return object().childNamed(n.name) != nullptr; });
   };
   bool car = has(std::begin(kCarWheels), std::end(kCarWheels));
   bool bike = has(std::begin(kBikeWheels), std::end(kBikeWheels));
@@ -134,7 +135,9 @@ void VehicleController::findWheels() {
     w.springLength = suspensionTravel - suspensionSag;
     wheels_.push_back(w);
   };
-  const WheelName* first = bike_ ? std::begin(kBikeWheels) : trailer ? kTrailerWheels : std::begin(kCarWheels);
+  const WheelName* first = bike_     ? std::begin(kBikeWheels)
+                           : trailer ? kTrailerWheels
+                                     : std::begin(kCarWheels);
   const WheelName* last = bike_ ? std::end(kBikeWheels) : std::end(kCarWheels);
   for (const WheelName* n = first; n != last; ++n) add(*n);
   radius_ = 0;

@@ -110,12 +110,12 @@ class VehicleController : public Behaviour, public PhysicsAction {
   float throttleLevel() const { return throttle_; }
   float tyreSlip() const { return slip_; }
   float impact() const { return impact_; }
-  // Contacts so far (a run of steps with an impact counts once) and the strongest impact of the latest one, so
-  // that code looking once a frame misses no contact that came and went between two frames.
+  // Contacts so far (a run of steps with an impact counts once) and the strongest impact of the latest one,
+  // so that code looking once a frame misses no contact that came and went between two frames.
   uint64_t contactCount() const { return contacts_; }
   float lastContactImpact() const { return lastContact_; }
-  // For code that drives the readings itself, as setEngineRpm: throttle, tyre slip and impact as a step leaves
-  // them.
+  // For code that drives the readings itself, as setEngineRpm: throttle, tyre slip and impact as a step
+  // leaves them.
   void setReadings(float throttle, float slip, float impact);
   bool isMotorcycle() const { return bike_; }
   size_t wheelCount() const { return wheels_.size(); }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace services {
@@ -107,7 +108,8 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
   // SQLite gives its -wal and -shm files the mode of the main file, so creating that one owner-only first
   // keeps every piece of the database private to the user.
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw StorageError("cannot open " + file.string() + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw StorageError("cannot open " + file.string() + ": " + std::generic_category().message(errno));
   ::close(fd);
 
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);

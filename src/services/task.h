@@ -1,7 +1,7 @@
 #pragma once
 // The result of an outside-service call. A task ends once, in success, failure (with an error text) or
-// cancellation. Continuations run on the thread that ends the task (a service thread), or at once on the caller's
-// thread when the task has already ended; game code hands them to the main thread with thenOnMain().
+// cancellation. Continuations run on the thread that ends the task (a service thread), or at once on the
+// caller's thread when the task has already ended; game code hands them to the main thread with thenOnMain().
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -102,6 +102,8 @@ class Promise {
   void cancel() { finish(TaskStatus::Cancelled, {}, std::nullopt); }
 
  private:
+  // The text is moved into the shared state; the check does not follow a move into a dependent type.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   void finish(TaskStatus status, std::string error, std::optional<T> value) {
     std::vector<typename Task<T>::Continuation> conts;
     {

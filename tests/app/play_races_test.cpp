@@ -22,7 +22,8 @@ void prepareBalance(const testing_support::TempDir& data, int money) {
 TEST(PlayRaces, SurvivingTheChaseFromTheTrackListPaysFiveThousandOnContinue) {
   testing_support::TempDir data;
   prepareBalance(data, 10000);
-  auto run = apptest::runCitydrive({"--data-dir", data.str(), "--script", apptest::playScript("chase_demo.script")});
+  auto run =
+      apptest::runCitydrive({"--data-dir", data.str(), "--script", apptest::playScript("chase_demo.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "label RaceTracks/RaceTracksUI/Panel/Box/Name = Police chase\n"
@@ -44,7 +45,8 @@ TEST(PlayRaces, SurvivingTheChaseFromTheTrackListPaysFiveThousandOnContinue) {
 TEST(PlayRaces, ABoughtSprintIsRacedToTheFinishAndItsPrizeAdded) {
   testing_support::TempDir data;
   prepareBalance(data, 6000);
-  auto run = apptest::runCitydrive({"--data-dir", data.str(), "--script", apptest::playScript("race_sprint.script")});
+  auto run = apptest::runCitydrive(
+      {"--data-dir", data.str(), "--script", apptest::playScript("race_sprint.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "label RaceTracks/RaceTracksUI/Panel/Box/Name = Sprint\n"

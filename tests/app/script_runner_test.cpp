@@ -7,6 +7,7 @@
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
 #include "engine/reflection.h"
+#include "engine/render.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ struct ScriptWorld {
     world->createObject("Volume", canvas)->addComponent<engine::Slider>();
     world->createObject("Sound", canvas)->addComponent<engine::Toggle>();
     world->prefs().setInt("Coins", 12);
+    auto paint = std::make_shared<engine::Material>("Paint", nullptr);
+    paint->setMainColor({0.9f, 0.05f, 0.1f, 1});
+    world->createObject("Car")->addComponent<engine::MeshRenderer>()->materials = {paint};
   }
 };
 
@@ -42,6 +46,7 @@ TEST(ScriptRunner, CommandsDriveTheWorldAndPrintWhatTheyRead) {
       {"switch Canvas/Count off\nprint active Canvas/Count", "active Canvas/Count = false\n"},
       {"print pref Missing string", "pref Missing = <absent>\n"},
       {"print position Canvas", "position Canvas = 0.0 0.0 0.0\n"},
+      {"print material Car", "material Car = Paint 0.90 0.05 0.10 1.00\n"},
       {"frames 0\n# a comment\n\nquit\nprint label Canvas/Count", ""},
   };
   for (const auto& c : cases) {
@@ -60,9 +65,10 @@ TEST(ScriptRunner, WidgetsGetWhatThePlayerWouldDo) {
   std::ostringstream out;
   app::ScriptRunner runner(*w.world, 1.0f / 60, out);
   std::string error;
-  ASSERT_TRUE(runner.runText("click Canvas/Press\ntap Return\ntype Canvas/Name two words \nslider Canvas/Volume "
-                             "0.5\ntoggle Canvas/Sound on\n",
-                             "t.script", error))
+  ASSERT_TRUE(
+      runner.runText("click Canvas/Press\ntap Return\ntype Canvas/Name two words \nslider Canvas/Volume "
+                     "0.5\ntoggle Canvas/Sound on\n",
+                     "t.script", error))
       << error;
   auto* canvas = w.world->findByPath("Canvas");
   EXPECT_EQ(w.clicks, 1);
@@ -92,17 +98,19 @@ TEST(ScriptRunner, FaultsNameTheLineAndTheReason) {
       {"stats 0", "t.script:1: '0' is not a frame count"},
       {"stats 5", "t.script:1: stats needs a window to measure frames in"},
       {"press Nokey", "t.script:1: unknown key 'Nokey'"},
-      {"wait", "t.script:1: expected: wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"},
+      {"wait",
+       "t.script:1: expected: wait scene NAME | wait active PATH | wait interactable PATH | wait line TEXT"},
       {"wait colour Canvas", "t.script:1: wait what: 'colour'"},
       {"wait scene Garage 0.1", "t.script:1: gave up waiting for scene Garage"},
       {"wait active Canvas/Nope 0.1", "t.script:1: gave up waiting for active Canvas/Nope"},
       {"print", "t.script:1: expected: print pref|label|active|scene|field ..."},
       {"print pref Coins long", "t.script:1: print pref needs int, float or string"},
       {"print pref Coins", "t.script:1: expected: print pref KEY int|float|string"},
-      {"print colour", "t.script:1: expected: print label|active|position PATH"},
+      {"print colour", "t.script:1: expected: print label|active|position|material PATH"},
       {"print colour Canvas/Nope", "t.script:1: no object at 'Canvas/Nope'"},
       {"print colour Canvas", "t.script:1: print what: 'colour'"},
       {"print label Canvas/Press", "t.script:1: 'Canvas/Press' is not a label"},
+      {"print material Canvas", "t.script:1: 'Canvas' has no renderer with a material"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -26,13 +26,19 @@ const engine::Rect kShowroomCar{500, 260, 280, 160};
 const engine::Rect kShowroomWall{380, 60, 80, 40};
 const engine::Rect kShowroomFloor{560, 530, 160, 20};
 
-bool isRed(Rgb c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool isRed(Rgb c) {
+  return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b;
+}
 bool isAsphalt(Rgb c) {
   int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
   return hi < 95 && hi - lo < 24;
 }
-bool isSky(Rgb c) { return c.b > 150 && c.b > c.r + 25; }
-int brightness(Rgb c) { return (c.r + c.g + c.b) / 3; }
+bool isSky(Rgb c) {
+  return c.b > 150 && c.b > c.r + 25;
+}
+int brightness(Rgb c) {
+  return (c.r + c.g + c.b) / 3;
+}
 
 class SceneLook : public ::testing::Test {
  protected:
@@ -62,15 +68,19 @@ class SceneLook : public ::testing::Test {
 TEST_F(SceneLook, TheGarageIsALitRoomAndTheDayMapHasSkyRoadAndTheCar) {
   PngImage garage = shotAfter("wait scene MainMenu 60\nframes 10\n", "garage.png");
   int area = static_cast<int>(kShowroomCar.w * kShowroomCar.h);
-  EXPECT_GT(garage.count(kShowroomCar, isRed), area / 8) << "the first car's red body is not on the turntable";
+  EXPECT_GT(garage.count(kShowroomCar, isRed), area / 8)
+      << "the first car's red body is not on the turntable";
   EXPECT_GT(brightness(garage.mean(kShowroomWall)), 45) << "the room behind the car is dark";
   EXPECT_EQ(garage.count(kShowroomFloor, isRed), 0) << "the floor below the car shows paint";
 
-  PngImage map = shotAfter("wait scene MainMenu 60\nclick Canvas/Play\nwait scene Scene_Day 60\nseconds 2\n", "day.png");
-  EXPECT_GT(map.count(kSkyAboveTheStreet, isSky), static_cast<int>(kSkyAboveTheStreet.w * kSkyAboveTheStreet.h / 2))
+  PngImage map =
+      shotAfter("wait scene MainMenu 60\nclick Canvas/Play\nwait scene Scene_Day 60\nseconds 2\n", "day.png");
+  EXPECT_GT(map.count(kSkyAboveTheStreet, isSky),
+            static_cast<int>(kSkyAboveTheStreet.w * kSkyAboveTheStreet.h / 2))
       << "no sky above the street";
   for (const engine::Rect& road : {kRoadLeftOfTheGauges, kRoadRightOfTheGauges}) {
-    EXPECT_GT(map.count(road, isAsphalt), static_cast<int>(road.w * road.h * 3 / 5)) << "no road below the car";
+    EXPECT_GT(map.count(road, isAsphalt), static_cast<int>(road.w * road.h * 3 / 5))
+        << "no road below the car";
     EXPECT_EQ(map.count(road, isRed), 0) << "paint on the road";
   }
   EXPECT_GT(map.count(kCarOnTheMap, isRed), static_cast<int>(kCarOnTheMap.w * kCarOnTheMap.h / 5))

@@ -125,9 +125,9 @@ TEST_F(WindowRun, FrameStatsPrintOneLineOfMilliseconds) {
   int frames = 0, used = 0, drawCalls = -1;
   long long triangles = -1;
   double median = -1, p99 = -1, max = -1;
-  int read = std::sscanf(r.out.c_str(),
-                         "frames %d: median %lf ms, p99 %lf ms, max %lf ms, draw calls %d, triangles %lld\n%n",
-                         &frames, &median, &p99, &max, &drawCalls, &triangles, &used);
+  int read = std::sscanf(
+      r.out.c_str(), "frames %d: median %lf ms, p99 %lf ms, max %lf ms, draw calls %d, triangles %lld\n%n",
+      &frames, &median, &p99, &max, &drawCalls, &triangles, &used);
   ASSERT_EQ(read, 6) << r.out;
   EXPECT_EQ(static_cast<size_t>(used), r.out.size()) << "more than one line: " << r.out;
   EXPECT_EQ(frames, 10);

@@ -110,8 +110,9 @@ TEST(Physics, TurnedBoxesMeetAVolumeWhenTheyOverlapAndNotWhenAFewMillimetresApar
     s.w.findActive("Mover")->setPosition({k.x, 0, 0});
     s.w.step(0.02f);
     s.w.step(0.02f);
-    Lines want = k.enters ? Lines{"Zone enter Mover", "Mover enter Zone", "Zone stay Mover", "Mover stay Zone"}
-                          : Lines{};
+    Lines want = k.enters
+                     ? Lines{"Zone enter Mover", "Mover enter Zone", "Zone stay Mover", "Mover stay Zone"}
+                     : Lines{};
     EXPECT_EQ(s.take(), want);
   }
 }
@@ -143,7 +144,8 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
       "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", "
       "\"WheelRL\", "
       "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
-      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels (children \"WheelRL\" and "
+      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels (children \"WheelRL\" "
+      "and "
       "\"WheelRR\")",
       "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
   EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
@@ -192,7 +194,8 @@ TEST(Physics, AJointToAMissingObjectIsRefusedAndOneWhoseBodyGoesLetsGo) {
   joint->connectedBody = truck->component<engine::RigidBody>();
   joint->anchor = {0, 1, 0};
   w->stepSeconds(1, 0.02f);
-  EXPECT_LT(Vec3::distance(trailer->transformPoint(joint->anchor), {0, 5, -1}), 0.1f) << "it hangs on the hitch";
+  EXPECT_LT(Vec3::distance(trailer->transformPoint(joint->anchor), {0, 5, -1}), 0.1f)
+      << "it hangs on the hitch";
   float hanging = trailer->position().y;
   w->destroy(truck);
   w->stepSeconds(0.5f, 0.02f);

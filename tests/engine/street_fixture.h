@@ -33,8 +33,10 @@ struct Street : TestWorld {
     auto* box = o->addComponent<engine::BoxCollider>();
     box->center = {0, 0.7f, 0};
     box->size = {1.8f, 1.4f, 4.4f};
-    for (auto [wheel, x, z] : {std::tuple{"WheelFL", -0.75f, 1.4f}, {"WheelFR", 0.75f, 1.4f},
-                               {"WheelRL", -0.75f, -1.4f}, {"WheelRR", 0.75f, -1.4f}})
+    for (auto [wheel, x, z] : {std::tuple{"WheelFL", -0.75f, 1.4f},
+                               {"WheelFR", 0.75f, 1.4f},
+                               {"WheelRL", -0.75f, -1.4f},
+                               {"WheelRR", 0.75f, -1.4f}})
       world->createObject(wheel, o)->setLocalPosition({x, 0.33f, z});
     o->addComponent<engine::VehicleController>()->inputEnabled = false;
     return o;

@@ -270,8 +270,9 @@ TEST(VehicleController, ATruckPullsItsTrailerRoundACornerAndTheTrailerFollowsInt
     std::string controller, wheels;
   };
   // A drawbar trailer on four wheels, and a trailer on its rear axle whose front the hitch carries.
-  const Case cases[] = {{"four wheels", R"({"type": "VehicleController", "inputEnabled": false})", front + rear},
-                        {"rear axle", R"({"type": "VehicleController", "trailer": true})", rear}};
+  const Case cases[] = {
+      {"four wheels", R"({"type": "VehicleController", "inputEnabled": false})", front + rear},
+      {"rear axle", R"({"type": "VehicleController", "trailer": true})", rear}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     enginetest::TestWorld w;

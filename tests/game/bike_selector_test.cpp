@@ -16,13 +16,15 @@ template <class Screen>
 struct Catalogue {
   gametest::GameWorld w;
 
-  Catalogue(const char* type, std::span<const std::string_view> names, std::function<void(engine::Prefs&)> before) {
+  Catalogue(const char* type, std::span<const std::string_view> names,
+            std::function<void(engine::Prefs&)> before) {
     if (before) before(w.prefs());
     json cars = json::array(), showroom = json::array();
     for (size_t i = 0; i < names.size(); ++i) {
       std::string name(names[i]);
       showroom.push_back({{"name", name}, {"active", false}});
-      cars.push_back({{"name", name}, {"carObj", "Showroom/" + name}, {"price", 100 * static_cast<int>(i + 1)}});
+      cars.push_back(
+          {{"name", name}, {"carObj", "Showroom/" + name}, {"price", 100 * static_cast<int>(i + 1)}});
     }
     json labels = json::array();
     for (const char* l : {"Locked", "Name", "Name2", "Price", "Money"})
@@ -30,9 +32,15 @@ struct Catalogue {
     labels.push_back({{"name", "Buy"}});
     labels.push_back({{"name", "Select"}, {"active", false}});
     labels.push_back({{"name", "NotMoney"}, {"active", false}});
-    json screen = {{"type", type},         {"car", cars},         {"Locked", "UI/Locked"},
-                   {"CarName", "UI/Name"}, {"CarName2", "UI/Name2"}, {"CarPrice", "UI/Price"},
-                   {"Buy", "UI/Buy"},      {"Select", "UI/Select"}, {"NotMoney", "UI/NotMoney"}};
+    json screen = {{"type", type},
+                   {"car", cars},
+                   {"Locked", "UI/Locked"},
+                   {"CarName", "UI/Name"},
+                   {"CarName2", "UI/Name2"},
+                   {"CarPrice", "UI/Price"},
+                   {"Buy", "UI/Buy"},
+                   {"Select", "UI/Select"},
+                   {"NotMoney", "UI/NotMoney"}};
     if (std::string(type) == "CarSelector2") screen["MoneyText"] = "UI/Money";
     json scene = {{"format", 1},
                   {"objects",
@@ -43,7 +51,9 @@ struct Catalogue {
     for (auto& l : w->log().texts(engine::LogLevel::Error)) ADD_FAILURE() << l;
   }
   Screen& screen() { return *w->findByPath("Screen")->template component<Screen>(); }
-  std::string label(const char* name) { return w->findByPath(std::string("UI/") + name)->template component<engine::Label>()->text; }
+  std::string label(const char* name) {
+    return w->findByPath(std::string("UI/") + name)->template component<engine::Label>()->text;
+  }
   bool active(const char* path) { return w->findByPath(path)->activeInHierarchy(); }
   void frame() { w->step(1.0f / 60); }
 };

@@ -24,9 +24,12 @@ struct CategoryShape {
   int parts;
 };
 // Three front bumpers and wheel sets, two of everything else.
-const CategoryShape kShapes[] = {{"FrontBumpers", "FrontBumper", 3}, {"RearBumpers", "RearBumper", 2},
-                                 {"SideSkirts", "SideSkirt", 2},     {"Hoods", "Hood", 2},
-                                 {"Roofs", "Roof", 2},               {"spoilers", "Spoiler", 2},
+const CategoryShape kShapes[] = {{"FrontBumpers", "FrontBumper", 3},
+                                 {"RearBumpers", "RearBumper", 2},
+                                 {"SideSkirts", "SideSkirt", 2},
+                                 {"Hoods", "Hood", 2},
+                                 {"Roofs", "Roof", 2},
+                                 {"spoilers", "Spoiler", 2},
                                  {"Wheels", "Wheels", 3}};
 
 // Part p of category c costs 100 (p + 1) + 10 c, part 0 of every category nothing.
@@ -39,7 +42,8 @@ int partPrice(int category, int part) {
 json kitObjects(const std::string& name) {
   json tuning = json::array();
   for (int c = 0; c < 6; ++c)
-    for (int p = 0; p < kShapes[c].parts; ++p) tuning.push_back({{"name", kShapes[c].field + std::to_string(p)}});
+    for (int p = 0; p < kShapes[c].parts; ++p)
+      tuning.push_back({{"name", kShapes[c].field + std::to_string(p)}});
   json children = {{{"name", "Tuning"}, {"children", tuning}}};
   for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
     json sets = json::array();
@@ -161,9 +165,12 @@ TEST(TuningController, BuyingAndFittingWriteTheKeysOfTheCategoryForTheVehiclesNa
     const char* ownershipKey;
     const char* fittedKey;
   };
-  const Case cases[] = {{0, "M3_FrontBumper_1", "3FrontBumperSelected"}, {1, "M3_RearBumper_1", "3RearBumperSelected"},
-                        {2, "M3_SideSkirt_1", "3SideSkirtSelected"},     {3, "M3_Hood_1", "3HoodSelected"},
-                        {4, "M3_Roof_1", "3RoofSelected"},               {5, "M3_Spoiler_1", "3SpoilerSelected"},
+  const Case cases[] = {{0, "M3_FrontBumper_1", "3FrontBumperSelected"},
+                        {1, "M3_RearBumper_1", "3RearBumperSelected"},
+                        {2, "M3_SideSkirt_1", "3SideSkirtSelected"},
+                        {3, "M3_Hood_1", "3HoodSelected"},
+                        {4, "M3_Roof_1", "3RoofSelected"},
+                        {5, "M3_Spoiler_1", "3SpoilerSelected"},
                         {6, "M3_Wheels_1", "3WheelSelected"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ownershipKey);
@@ -361,7 +368,8 @@ TEST(TuningController, FitsPlayTheWrenchesInTurn) {
 // A vehicle for the driving scene: the kit's objects and a TuningLoader for vehicle `number`.
 std::string drivenVehicle(int number) {
   json vehicle = kitObjects("Car");
-  vehicle["components"] = {{{"type", "TuningLoader"}, {"CarNumber", number}, {"TuningCar", kitRecord("M3", "Car", false)}}};
+  vehicle["components"] = {
+      {{"type", "TuningLoader"}, {"CarNumber", number}, {"TuningCar", kitRecord("M3", "Car", false)}}};
   return json{{"format", 1}, {"objects", {vehicle}}}.dump();
 }
 
@@ -428,7 +436,8 @@ engine::SceneObject* below(engine::SceneObject* from, const std::string& path) {
   size_t start = 0;
   while (from && start <= path.size()) {
     size_t slash = path.find('/', start);
-    from = from->childNamed(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    from =
+        from->childNamed(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -452,8 +461,9 @@ std::vector<std::vector<int>> randomKits(uint32_t seed) {
   for (int i = 0; i < 20; ++i) {
     engine::SceneObject* copy = w->instantiate(*traffic, {static_cast<float>(i) * 5, 0, 0}, {});
     auto* r = copy->component<game::RandomTuning>();
-    std::vector<int> s = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected, r->HoodSelected,
-                          r->RoofSelected,        r->SpoilerSelected,    r->WheelSelected};
+    std::vector<int> s = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected,
+                          r->HoodSelected,        r->RoofSelected,       r->SpoilerSelected,
+                          r->WheelSelected};
     // What the copy shows is what it drew, before any frame.
     for (int c = 0; c < 6; ++c) {
       int parts = c == 3 ? 1 : kShapes[c].parts;

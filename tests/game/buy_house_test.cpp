@@ -92,8 +92,8 @@ TEST(BuyHouseTrigger, EnteringAVolumeShowsOnlyItsHousesOffer) {
     const char* panel;
     int price;
   };
-  for (const Case& c : {Case{1, "One", 100000}, Case{2, "Two", 150000}, Case{3, "Three", 200000},
-                        Case{4, nullptr, 0}}) {
+  for (const Case& c :
+       {Case{1, "One", 100000}, Case{2, "Two", 150000}, Case{3, "Three", 200000}, Case{4, nullptr, 0}}) {
     SCOPED_TRACE(c.volume);
     Houses h;
     h.enter(c.volume);

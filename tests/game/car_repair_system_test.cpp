@@ -58,8 +58,12 @@ TEST(CarRepairSystem, DamageLevelsFollowTheConditionBoundaries) {
     const char* price;
   };
   // Vehicle 1 ("Scirocco") repairs for 20, 40 and 60.
-  const Case cases[] = {{std::nullopt, false, 0, "20"}, {90, false, 0, "20"}, {89.9f, true, 0, "20"},
-                        {50, true, 1, "40"},            {25, true, 2, "60"},  {0, true, 2, "60"}};
+  const Case cases[] = {{std::nullopt, false, 0, "20"},
+                        {90, false, 0, "20"},
+                        {89.9f, true, 0, "20"},
+                        {50, true, 1, "40"},
+                        {25, true, 2, "60"},
+                        {0, true, 2, "60"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.life.value_or(-1));
     Repair g([&](engine::Prefs& p) {

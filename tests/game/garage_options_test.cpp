@@ -32,7 +32,10 @@ struct OptionsScreen {
     if (before) before(w.prefs());
     open(w, {{{"name", "UI"},
               {"children",
-               {labelled("Resolution"), labelled("FullScreen"), labelled("Quality"), labelled("Bloom"),
+               {labelled("Resolution"),
+                labelled("FullScreen"),
+                labelled("Quality"),
+                labelled("Bloom"),
                 {{"name", "Name"}, {"components", {{{"type", "InputField"}}}}}}}},
              {{"name", "Blur"}, {"components", {{{"type", "ScreenBlur"}, {"enabled", false}}}}},
              {{"name", "Options"},
@@ -46,7 +49,9 @@ struct OptionsScreen {
                  {"Blur", "Blur"}}}}}});
   }
   game::Options& options() { return *w->findByPath("Options")->component<game::Options>(); }
-  std::string label(const char* name) { return w->findByPath(std::string("UI/") + name)->component<engine::Label>()->text; }
+  std::string label(const char* name) {
+    return w->findByPath(std::string("UI/") + name)->component<engine::Label>()->text;
+  }
   void frame() { w->step(1.0f / 60); }
 };
 
@@ -71,12 +76,13 @@ TEST(Options, ChoicesWrapAtTheTableEndsAndAreStoredAtOnce) {
     void (game::Options::*press)();
     int expected;
   };
-  const Case cases[] = {{"previous resolution from 0", "Resolution", 0, &game::Options::PreviousResolution, 2},
-                        {"next resolution from 2", "Resolution", 2, &game::Options::NextResolution, 0},
-                        {"next quality from 4", "Quality", 4, &game::Options::NextQuality, 0},
-                        {"previous quality from 0", "Quality", 0, &game::Options::PreviousQuality, 4},
-                        {"next quality past the table", "Quality", 7, &game::Options::NextQuality, 8},
-                        {"previous quality past the table", "Quality", 7, &game::Options::PreviousQuality, 6}};
+  const Case cases[] = {
+      {"previous resolution from 0", "Resolution", 0, &game::Options::PreviousResolution, 2},
+      {"next resolution from 2", "Resolution", 2, &game::Options::NextResolution, 0},
+      {"next quality from 4", "Quality", 4, &game::Options::NextQuality, 0},
+      {"previous quality from 0", "Quality", 0, &game::Options::PreviousQuality, 4},
+      {"next quality past the table", "Quality", 7, &game::Options::NextQuality, 8},
+      {"previous quality past the table", "Quality", 7, &game::Options::PreviousQuality, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OptionsScreen g([&](engine::Prefs& p) { p.setInt(c.key, c.stored); });
@@ -131,7 +137,9 @@ TEST(ActivityDetector, AttractModeStartsJustAfterTheThresholdAndAClickEndsIt) {
                         {"Canvas2", "Canvas2"},
                         {"AnimatorCamera", "Animated"}}}}});
   open(w, objects);
-  auto attract = [&] { return w->findByPath("Path1")->activeSelf() && !w->findByPath("Canvas")->activeSelf(); };
+  auto attract = [&] {
+    return w->findByPath("Path1")->activeSelf() && !w->findByPath("Canvas")->activeSelf();
+  };
   float started = w->findByPath("Detector")->component<game::ActivityDetector>()->lastInteractionTime;
   while (w->time().time() - started < 10.0f - 0.25f) w->step(0.25f);
   w->step(0.25f);
@@ -171,7 +179,8 @@ TEST(DetailsTuning1, SlidersMoveTheWheelsAndBodyFromStockAndBackStoresByName) {
   w.prefs().setFloat("M4_FrontHeight", 0.2f);
   json sliders = json::array(), sliderPaths = json::array();
   for (const char* n : {"S0", "S1", "S2", "S3", "S4", "S5"}) {
-    sliders.push_back({{"name", n}, {"components", {{{"type", "Slider"}, {"minValue", -10}, {"maxValue", 10}}}}});
+    sliders.push_back(
+        {{"name", n}, {"components", {{{"type", "Slider"}, {"minValue", -10}, {"maxValue", 10}}}}});
     sliderPaths.push_back(std::string("UI/") + n);
   }
   open(w, {{{"name", "M3"}, {"children", parts}},
@@ -179,7 +188,8 @@ TEST(DetailsTuning1, SlidersMoveTheWheelsAndBodyFromStockAndBackStoresByName) {
            {{"name", "UI"}, {"children", sliders}},
            {{"name", "Garage"},
             {"components",
-             {{{"type", "CarSelector"}}, {{"type", "DetailsTuning1"}, {"car", entries}, {"Sliders", sliderPaths}}}}}});
+             {{{"type", "CarSelector"}},
+              {{"type", "DetailsTuning1"}, {"car", entries}, {"Sliders", sliderPaths}}}}}});
   auto& fit = *w->findByPath("Garage")->component<game::DetailsTuning1>();
   auto at = [&](const char* p) { return w->findByPath(p); };
   auto near = [](engine::Vec3 a, engine::Vec3 b) { return engine::Vec3::distance(a, b) < 1e-4f; };
@@ -213,7 +223,8 @@ TEST(DetailsTuning1, SlidersMoveTheWheelsAndBodyFromStockAndBackStoresByName) {
   w->findByPath("Garage")->component<game::CarSelector>()->CarSelected = 1;
   w->step(1.0f / 60);
   EXPECT_TRUE(near(at("M4/Body")->localPosition(), {0, 0.7f, 0}));
-  EXPECT_FLOAT_EQ(at("UI/S4")->component<engine::Slider>()->value(), 0.2f) << "the slider shows the stored height";
+  EXPECT_FLOAT_EQ(at("UI/S4")->component<engine::Slider>()->value(), 0.2f)
+      << "the slider shows the stored height";
   w->findByPath("Garage")->component<game::CarSelector>()->CarSelected = 0;
   w->step(1.0f / 60);
   EXPECT_TRUE(turned("M3/FL", 3));
@@ -226,7 +237,10 @@ TEST(CheatController, CodesAreExactAndTheFieldIsOffWithoutTesterTools) {
              {{"name", "Menu"}},
              {{"name", "Cheats"},
               {"components",
-               {{{"type", "CheatController"}, {"CheatUI", "Panel"}, {"CheatField", "Field"}, {"MenuCanvas", "Menu"}}}}}});
+               {{{"type", "CheatController"},
+                 {"CheatUI", "Panel"},
+                 {"CheatField", "Field"},
+                 {"MenuCanvas", "Menu"}}}}}});
   };
   engine::WorldConfig cfg;
   cfg.testerTools = true;

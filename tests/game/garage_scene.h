@@ -107,17 +107,19 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
   json objects = {{{"name", "Showroom"}, {"children", showroom}}, garage, canvas};
   for (const json& extra : o.objects) objects.push_back(extra);
   if (o.account) {
-    json manager = {{"type", "CloudAuthManager"},
-                    {"Carselector", json::array({json{{"target", "Garage"}, {"component", "CarSelector"}, {"method", "Load"}}})},
-                    {"emailInputField", "Canvas/Login/Email"},
-                    {"passwordInputField", "Canvas/Login/Password"},
-                    {"feedbackText", "Canvas/Feedback"},
-                    {"UserIDtext", "Canvas/UserId"},
-                    {"ProblemUI", "Canvas/Problem"},
-                    {"CloudUI", "Canvas/Cloud"},
-                    {"LoginUI", "Canvas/Login"},
-                    {"targetObject", o.notice},
-                    {"fallbackURL", ""}};
+    json manager = {
+        {"type", "CloudAuthManager"},
+        {"Carselector",
+         json::array({json{{"target", "Garage"}, {"component", "CarSelector"}, {"method", "Load"}}})},
+        {"emailInputField", "Canvas/Login/Email"},
+        {"passwordInputField", "Canvas/Login/Password"},
+        {"feedbackText", "Canvas/Feedback"},
+        {"UserIDtext", "Canvas/UserId"},
+        {"ProblemUI", "Canvas/Problem"},
+        {"CloudUI", "Canvas/Cloud"},
+        {"LoginUI", "Canvas/Login"},
+        {"targetObject", o.notice},
+        {"fallbackURL", ""}};
     if (!o.cloudKey.empty()) manager["cloudKey"] = o.cloudKey;
     objects.push_back({{"name", "Account"}, {"components", {manager}}});
   }

@@ -19,8 +19,8 @@ namespace {
 using engine::Vec3;
 
 // The player's car stands far from every volume; the trap, the gate, the tax volume and the police catcher
-// lie far apart along z. The vehicle controller is off and the bodies are kinematic, so that only the velocity a
-// test sets is read: neither gravity nor the tyres change it between two steps.
+// lie far apart along z. The vehicle controller is off and the bodies are kinematic, so that only the
+// velocity a test sets is read: neither gravity nor the tyres change it between two steps.
 std::string chaseScene(int chaseModeSetting) {
   return R"({"format": 1, "objects": [
     {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "PoliceContainer"}]},

@@ -35,7 +35,9 @@ struct Menu {
     w.open("MainMenu", kMenu);
     tracks = w->findActive("Tracks")->component<game::RaceSelection>();
   }
-  std::string text(const char* label) { return w->findByPath(std::string("UI/") + label)->component<engine::Label>()->text; }
+  std::string text(const char* label) {
+    return w->findByPath(std::string("UI/") + label)->component<engine::Label>()->text;
+  }
   bool on(const char* path) { return w->findByPath(std::string("UI/") + path)->activeSelf(); }
 };
 

@@ -14,7 +14,8 @@ namespace {
 std::string raceScene() {
   auto car = [](const char* name, const char* tag, int x, bool active) {
     return std::string(R"({"name": ")") + name + R"(", "tag": ")" + tag + R"(", "active": )" +
-           (active ? "true" : "false") + R"(, "position": [)" + std::to_string(x) + R"(, 0, -500], "components": [
+           (active ? "true" : "false") + R"(, "position": [)" + std::to_string(x) +
+           R"(, 0, -500], "components": [
       {"type": "RigidBody"}, {"type": "BoxCollider", "size": [1.8, 1.4, 4.4]}]},)";
   };
   auto checkpoint = [](int n, bool active) {
@@ -56,9 +57,7 @@ struct Race : gametest::AdvertWorld {
     engine::SceneObject* o = w->findByPath(path);
     return o && o->activeSelf();
   }
-  void place(const char* name, float z) {
-    w->findByPath(name)->setPosition({0, 0, z});
-  }
+  void place(const char* name, float z) { w->findByPath(name)->setPosition({0, 0, z}); }
 };
 
 TEST(RaceManagerScript, TheOpponentOfTheStoredDifficultyStartsWithTheInterfaceAfterTenSeconds) {

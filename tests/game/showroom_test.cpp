@@ -84,7 +84,8 @@ TEST(MenuCameraController, ADragTurnsTheOrbitUnlessItStartsOnTheInterface) {
 
 TEST(ShowroomBehaviours, FrameStepsFollowTheirRules) {
   gametest::GameWorld w;
-  open(w, {{{"name", "Zoom"}, {"components", {{{"type", "Camera"}, {"fieldOfView", 45}}, {{"type", "CameraZoom"}}}}},
+  open(w, {{{"name", "Zoom"},
+            {"components", {{{"type", "Camera"}, {"fieldOfView", 45}}, {{"type", "CameraZoom"}}}}},
            {{"name", "Table"}, {"components", {{{"type", "CarContainerAnimation"}}}}},
            {{"name", "Follow"}, {"position", {1, 2, 3}}, {"components", {{{"type", "CameraController"}}}}},
            {{"name", "Quit"}, {"components", {{{"type", "Quit"}}}}}});
@@ -112,11 +113,12 @@ TEST(CursorScript, ThePointerOverTheColliderChangesTheCursor) {
   gametest::GameWorld w;
   for (const char* c : {"Plain", "Hand", "Panel"})
     w.content->put(std::string("sprites/") + c + ".sprite", R"({"format": 1})");
-  open(w, {{{"name", "Eye"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}, {"main", true}}}}},
-           {{"name", "Car"},
-            {"components",
-             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}},
-              {{"type", "CursorScript"}, {"Default", "Plain"}, {"Over", "Hand"}, {"OverUI", "Panel"}}}}}});
+  open(w,
+       {{{"name", "Eye"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}, {"main", true}}}}},
+        {{"name", "Car"},
+         {"components",
+          {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}},
+           {{"type", "CursorScript"}, {"Default", "Plain"}, {"Over", "Hand"}, {"OverUI", "Panel"}}}}}});
   w->render().viewSize = {1280, 720};
   auto cursor = [&] { return w->render().cursor ? w->render().cursor->name : std::string(); };
   EXPECT_EQ(cursor(), "Plain");

@@ -26,11 +26,11 @@ const fs::path kContent = fs::path(CITYDRIVE_SOURCE_DIR) / "content";
 
 // The showroom painter's table of body material names, in vehicle-index order.
 const char* const kPaintNames[] = {
-    "AR155color",  "SciroccoColor", "TTRScolor",  "M3color",     "M6Color",    "S63color",  "F82color",
-    "CherokeeColor", "PanameraColor", "F90color", "F40Color",    "M4color",    "C7color",   "cClassColor",
-    "RS6color",    "gClassColor",   "RS7",        "UrusColor",   "S600color",  "GT3RScolor", "R8color",
-    "HuracanColor", "SF90color",    "VeyronColor", "SennaColor", "R1color",    "DiavelColor", "H2Rcolor",
-    "RS5color"};
+    "AR155color", "SciroccoColor", "TTRScolor",     "M3color",      "M6Color",   "S63color",
+    "F82color",   "CherokeeColor", "PanameraColor", "F90color",     "F40Color",  "M4color",
+    "C7color",    "cClassColor",   "RS6color",      "gClassColor",  "RS7",       "UrusColor",
+    "S600color",  "GT3RScolor",    "R8color",       "HuracanColor", "SF90color", "VeyronColor",
+    "SennaColor", "R1color",       "DiavelColor",   "H2Rcolor",     "RS5color"};
 
 json vehicles() {
   json v = json::parse(testing_support::readFile(kContent / "vehicles.json")).at("vehicles");
@@ -42,7 +42,7 @@ json vehicles() {
 json expanded(const fs::path& file, content::ContentGenerators& generators) {
   std::vector<std::string> errors;
   json doc = content::expandContent(json::parse(testing_support::readFile(file)), vehicles(), generators,
-                                file.string(), errors);
+                                    file.string(), errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   return doc;
 }
@@ -67,9 +67,9 @@ void expectModel(const json& vehicle, int index) {
   const json* body = child(vehicle, "Body");
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(firstMaterial(*body), kPaintNames[index]);
-  std::vector<std::string> wheels = game::isMotorcycle(index)
-                                        ? std::vector<std::string>{"WheelF", "WheelR"}
-                                        : std::vector<std::string>{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  std::vector<std::string> wheels =
+      game::isMotorcycle(index) ? std::vector<std::string>{"WheelF", "WheelR"}
+                                : std::vector<std::string>{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
   for (auto& w : wheels) {
     const json* wheel = child(vehicle, w);
     ASSERT_NE(wheel, nullptr) << w;
@@ -163,7 +163,8 @@ TEST(GeneratedContent, EveryVehicleHasItsWheelsAndTheBodyMaterialThePaintScreens
     auto& entries = generators.entries().at("vehicles");
     auto material = entries.find(std::string("materials/") + kPaintNames[i] + ".material");
     ASSERT_NE(material, entries.end()) << name;
-    EXPECT_EQ(json::parse(material->second).at("color"), manifest[static_cast<size_t>(i)].at("bodyColor")) << name;
+    EXPECT_EQ(json::parse(material->second).at("color"), manifest[static_cast<size_t>(i)].at("bodyColor"))
+        << name;
   }
 }
 
@@ -190,7 +191,8 @@ TEST(GeneratedContent, EveryMapHasRoadUnderItsSpawnPointsAndBaysAndNoBuildingOnA
         float yaw = o.contains("rotation") ? o["rotation"][1].get<float>() * engine::kDegToRad : 0;
         for (float ax : {-1.5f, 1.5f})
           for (float az : {-3.0f, 3.0f}) {
-            float x = at.x + ax * std::cos(yaw) + az * std::sin(yaw), z = at.z - ax * std::sin(yaw) + az * std::cos(yaw);
+            float x = at.x + ax * std::cos(yaw) + az * std::sin(yaw),
+                  z = at.z - ax * std::sin(yaw) + az * std::cos(yaw);
             EXPECT_TRUE(city.onRoad(x, z)) << "bay corner at " << x << ", " << z;
           }
         ++checked;

@@ -59,7 +59,8 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
   json vehicles = readJson(kContent / "vehicles.json").at("vehicles");
   for (const json& v : vehicles) {
     SCOPED_TRACE(v.at("name").get<std::string>());
-    for (auto [list, bonus] : {std::pair{"engineStages", "HP"}, {"turboStages", "NM"}, {"brakeStages", "BNM"}}) {
+    for (auto [list, bonus] :
+         {std::pair{"engineStages", "HP"}, {"turboStages", "NM"}, {"brakeStages", "BNM"}}) {
       const json& stages = v.at(list);
       ASSERT_GE(stages.size(), 1u) << list;
       for (size_t s = 0; s < stages.size(); ++s) {
@@ -77,7 +78,8 @@ TEST(VehicleManifest, StagesGetDearerAndStrongerAndRepairsDearerWithTheDamage) {
     EXPECT_LT(repair[0].get<int>(), repair[1].get<int>());
     EXPECT_LT(repair[1].get<int>(), repair[2].get<int>());
     // The fitment's stock placements are the model's own, so an untouched vehicle stays as built: the
-    // generated body and its attach points sit at the vehicle's origin, the wheels where the manifest puts them.
+    // generated body and its attach points sit at the vehicle's origin, the wheels where the manifest puts
+    // them.
     const json& fit = v.at("fitment");
     EXPECT_EQ(fit.at("StockBody"), json::array({0, 0, 0}));
     EXPECT_EQ(fit.at("StockTuning"), json::array({0, 0, 0}));
@@ -98,7 +100,8 @@ TEST(VehicleManifest, EveryVehicleHasABodyKitWithStockPartsThatCostNothing) {
       // Part 0 is what the vehicle leaves the factory with: a player can always go back to it.
       EXPECT_EQ(parts.at(0).at("style"), "stock") << list.list;
       EXPECT_EQ(parts.at(0).at("price"), 0) << list.list;
-      for (size_t p = 1; p < parts.size(); ++p) EXPECT_GT(parts[p].at("price").get<int>(), 0) << list.list << p;
+      for (size_t p = 1; p < parts.size(); ++p)
+        EXPECT_GT(parts[p].at("price").get<int>(), 0) << list.list << p;
     }
   }
 }

@@ -14,14 +14,14 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kExtent = 165;        // the ring road runs round the city at this distance from its middle
-constexpr float kRoad = 11;           // carriageway width: two lanes and a parking strip each side
+constexpr float kExtent = 165;  // the ring road runs round the city at this distance from its middle
+constexpr float kRoad = 11;     // carriageway width: two lanes and a parking strip each side
 constexpr float kPavement = 3.2f;
-constexpr float kKerb = 0.15f;        // pavements and parks stand this high above the road
-constexpr float kStraight = 460;      // the straight runs east from the ring into open ground
-constexpr float kMargin = 34;         // open ground between the ring road and the wall
-constexpr float kTile = 60;           // one mesh of flat ground per tile of this size
-constexpr float kSolidTile = 30;      // standing things in finer tiles, so that culling and shadows skip more
+constexpr float kKerb = 0.15f;    // pavements and parks stand this high above the road
+constexpr float kStraight = 460;  // the straight runs east from the ring into open ground
+constexpr float kMargin = 34;     // open ground between the ring road and the wall
+constexpr float kTile = 60;       // one mesh of flat ground per tile of this size
+constexpr float kSolidTile = 30;  // standing things in finer tiles, so that culling and shadows skip more
 constexpr float kRoadY = 0.0f, kMarkY = 0.025f;
 
 // A small generator of our own: the standard distributions differ between libraries, and the content must
@@ -61,9 +61,9 @@ const Surface kGlow{0.5f, 0, 1};
 const Surface kGlassy{0.95f, 0, 0};
 
 const Rgba kFacades[] = {rgba(0.78f, 0.72f, 0.62f), rgba(0.62f, 0.34f, 0.26f), rgba(0.7f, 0.7f, 0.7f),
-                         rgba(0.88f, 0.86f, 0.8f), rgba(0.46f, 0.52f, 0.58f), rgba(0.55f, 0.45f, 0.38f),
-                         rgba(0.82f, 0.78f, 0.6f), rgba(0.36f, 0.38f, 0.42f)};
-const Rgba kCarColors[] = {rgba(0.75f, 0.05f, 0.05f), rgba(0.9f, 0.9f, 0.92f), rgba(0.08f, 0.08f, 0.09f),
+                         rgba(0.88f, 0.86f, 0.8f),  rgba(0.46f, 0.52f, 0.58f), rgba(0.55f, 0.45f, 0.38f),
+                         rgba(0.82f, 0.78f, 0.6f),  rgba(0.36f, 0.38f, 0.42f)};
+const Rgba kCarColors[] = {rgba(0.75f, 0.05f, 0.05f), rgba(0.9f, 0.9f, 0.92f),   rgba(0.08f, 0.08f, 0.09f),
                            rgba(0.1f, 0.22f, 0.5f),   rgba(0.55f, 0.56f, 0.58f), rgba(0.85f, 0.6f, 0.1f),
                            rgba(0.2f, 0.35f, 0.25f),  rgba(0.35f, 0.12f, 0.1f)};
 
@@ -87,10 +87,12 @@ class Builder {
     return {static_cast<int>(std::floor(x / size)), static_cast<int>(std::floor(z / size))};
   }
   void collider(const std::string& kind, Vec3 centre, Vec3 size, float yaw = 0) {
-    json o = {{"name", kind + std::to_string(++count_[kind])},
-              {"position", vec(centre.x, centre.y, centre.z)},
-              {"components", json::array({{{"type", "BoxCollider"}, {"center", vec(0, 0, 0)},
-                                           {"size", vec(size.x, size.y, size.z)}}})}};
+    json o = {
+        {"name", kind + std::to_string(++count_[kind])},
+        {"position", vec(centre.x, centre.y, centre.z)},
+        {"components",
+         json::array(
+             {{{"type", "BoxCollider"}, {"center", vec(0, 0, 0)}, {"size", vec(size.x, size.y, size.z)}}})}};
     if (yaw != 0) o["rotation"] = vec(0, yaw, 0);
     colliders_.push_back(std::move(o));
   }
@@ -152,7 +154,9 @@ std::vector<float> Builder::lines(std::vector<float> required) {
 void Builder::segment(bool alongZ, float at, float from, float to) {
   // A piece of street between two junctions: asphalt, a dashed middle line, edge lines, a crossing and stop
   // line at each end, kerb-side parked cars and street lights.
-  auto P = [&](float across, float along, float y) { return alongZ ? Vec3{at + across, y, along} : Vec3{along, y, at + across}; };
+  auto P = [&](float across, float along, float y) {
+    return alongZ ? Vec3{at + across, y, along} : Vec3{along, y, at + across};
+  };
   auto rect = [&](float a0, float a1, float l0, float l1, float y, Rgba c, Surface s = kMatte) {
     float mid = (l0 + l1) * 0.5f;
     Vec3 centre = P((a0 + a1) * 0.5f, mid, y);
@@ -165,7 +169,8 @@ void Builder::segment(bool alongZ, float at, float from, float to) {
   float len = to - from;
   if (len < 8) return;
   for (float d = from + 7; d + 3 < to - 6; d += 8) rect(-0.08f, 0.08f, d, d + 3, kMarkY, kLine);
-  for (float side : {-1.0f, 1.0f}) rect(side * (h - 1.9f) - 0.06f, side * (h - 1.9f) + 0.06f, from + 5.5f, to - 5.5f, kMarkY, kLine);
+  for (float side : {-1.0f, 1.0f})
+    rect(side * (h - 1.9f) - 0.06f, side * (h - 1.9f) + 0.06f, from + 5.5f, to - 5.5f, kMarkY, kLine);
   for (int end = 0; end < 2; ++end) {
     float l0 = end == 0 ? from + 0.8f : to - 4.2f;
     for (float a = -h + 0.9f; a < h - 0.6f; a += 1.1f) rect(a, a + 0.55f, l0, l0 + 3.4f, kMarkY, kLine);
@@ -218,7 +223,8 @@ void Builder::roads() {
     float xe = std::min(x + kTile, x1);
     MeshBuilder& road = flatTile(x + 1, straightZ_);
     flat(road, x, straightZ_ - h, xe, straightZ_ + h, kRoadY, kAsphalt, kRoadSurface);
-    for (float d = x + 2; d + 3 < xe; d += 8) flat(road, d, straightZ_ - 0.08f, d + 3, straightZ_ + 0.08f, kMarkY, kLine);
+    for (float d = x + 2; d + 3 < xe; d += 8)
+      flat(road, d, straightZ_ - 0.08f, d + 3, straightZ_ + 0.08f, kMarkY, kLine);
     for (float side : {-1.0f, 1.0f})
       flat(road, x, straightZ_ + side * (h - 0.5f) - 0.07f, xe, straightZ_ + side * (h - 0.5f) + 0.07f,
            kMarkY, kYellow);
@@ -236,7 +242,9 @@ void Builder::roads() {
   }
   for (float x = x0 + 30; x < x1 - 10; x += 22)
     for (float side : {-1.0f, 1.0f})
-      if (rng_.chance(0.75f)) tree(x + rng_.uniform(-4, 4), 0, straightZ_ + side * rng_.uniform(h + 7, h + 20), rng_.uniform(0.9f, 1.4f));
+      if (rng_.chance(0.75f))
+        tree(x + rng_.uniform(-4, 4), 0, straightZ_ + side * rng_.uniform(h + 7, h + 20),
+             rng_.uniform(0.9f, 1.4f));
 }
 
 void Builder::block(const CityRect& r, bool edge) {
@@ -250,7 +258,8 @@ void Builder::block(const CityRect& r, bool edge) {
   // The pavement slab under the whole block, its kerb stones at the edge.
   float cx = (r.x0 + r.x1) * 0.5f, cz = (r.z0 + r.z1) * 0.5f;
   MeshBuilder& m = flatTile(cx, cz);
-  m.box({cx, kKerb * 0.5f, cz}, {r.width(), kKerb, r.depth()}, kPavementColor, kMatte, Quat::identity(), true);
+  m.box({cx, kKerb * 0.5f, cz}, {r.width(), kKerb, r.depth()}, kPavementColor, kMatte, Quat::identity(),
+        true);
   float k = 0.3f, y = kKerb + 0.004f;
   flat(m, r.x0, r.z0, r.x1, r.z0 + k, y, kKerbColor);
   flat(m, r.x0, r.z1 - k, r.x1, r.z1, y, kKerbColor);
@@ -288,7 +297,8 @@ void Builder::buildings(const CityRect& lot) {
   for (auto& pr : parcels) {
     CityRect foot{pr.x0 + 0.6f, pr.z0 + 0.6f, pr.x1 - 0.6f, pr.z1 - 0.6f};
     if (foot.width() < 4 || foot.depth() < 4) continue;
-    bool onEdge = pr.x0 <= lot.x0 + 0.01f || pr.z0 <= lot.z0 + 0.01f || pr.x1 >= lot.x1 - 0.01f || pr.z1 >= lot.z1 - 0.01f;
+    bool onEdge = pr.x0 <= lot.x0 + 0.01f || pr.z0 <= lot.z0 + 0.01f || pr.x1 >= lot.x1 - 0.01f ||
+                  pr.z1 >= lot.z1 - 0.01f;
     building(foot, onEdge && rng_.chance(0.7f));
   }
 }
@@ -310,11 +320,12 @@ void Builder::building(const CityRect& f, bool shops) {
   // A cornice, and plant rooms on the roof.
   m.box({cx, top + 0.25f, cz}, {f.width() + 0.3f, 0.5f, f.depth() + 0.3f}, rgba(0.4f, 0.4f, 0.42f), kMatte);
   if (f.width() > 8 && f.depth() > 8) {
-    m.box({cx + f.width() * 0.15f, top + 1.5f, cz - f.depth() * 0.1f}, {f.width() * 0.3f, 2.5f, f.depth() * 0.3f},
-          rgba(0.5f, 0.5f, 0.52f), kMatte, Quat::identity(), true);
+    m.box({cx + f.width() * 0.15f, top + 1.5f, cz - f.depth() * 0.1f},
+          {f.width() * 0.3f, 2.5f, f.depth() * 0.3f}, rgba(0.5f, 0.5f, 0.52f), kMatte, Quat::identity(),
+          true);
     if (rng_.chance(0.5f))
-      m.cylinderY({cx - f.width() * 0.25f, top + 0.5f, cz + f.depth() * 0.2f}, 1.0f, 2.2f, 8, rgba(0.6f, 0.58f, 0.55f),
-                  kMetalSurface);
+      m.cylinderY({cx - f.width() * 0.25f, top + 0.5f, cz + f.depth() * 0.2f}, 1.0f, 2.2f, 8,
+                  rgba(0.6f, 0.58f, 0.55f), kMetalSurface);
   }
   collider("Building", {cx, base + height * 0.5f, cz}, {f.width(), height, f.depth()});
   layout_.buildings.push_back(f);
@@ -354,7 +365,8 @@ void Builder::parkingLot(const CityRect& r) {
   for (float z = r.z0 + 3; z + 6 < r.z1 - 3; z += 13) {
     for (float x = r.x0 + 3; x + 2.8f < r.x1 - 3; x += 2.8f) {
       flat(m, x - 0.06f, z, x + 0.06f, z + 5.5f, kMarkY, kLine);
-      if (!cleared(x + 1.4f, z + 2.75f, 3) && rng_.chance(0.4f)) parkedCar(x + 1.4f, z + 2.75f, rng_.chance(0.5f) ? 0.f : 180.f);
+      if (!cleared(x + 1.4f, z + 2.75f, 3) && rng_.chance(0.4f))
+        parkedCar(x + 1.4f, z + 2.75f, rng_.chance(0.5f) ? 0.f : 180.f);
     }
   }
   streetLight(cx, cz, 1, 0);
@@ -374,7 +386,8 @@ void Builder::streetLight(float x, float z, float dx, float dz) {
   m.cylinderY({x, kKerb, z}, 0.09f, 6.4f, 5, kPole, kMetalSurface, 0.07f);
   Vec3 top{x, kKerb + 6.3f, z}, head{x + dx * 1.4f, kKerb + 6.2f, z + dz * 1.4f};
   Vec3 d = head - top;
-  m.box((top + head) * 0.5f, {0.08f, 0.08f, d.length()}, kPole, kMetalSurface, Quat::lookRotation(d.normalized()));
+  m.box((top + head) * 0.5f, {0.08f, 0.08f, d.length()}, kPole, kMetalSurface,
+        Quat::lookRotation(d.normalized()));
   m.box(head - Vec3{0, 0.05f, 0}, {0.5f, 0.14f, 0.5f}, kPole, kMetalSurface);
   m.box(head - Vec3{0, 0.14f, 0}, {0.4f, 0.04f, 0.4f}, rgba(1.0f, 0.86f, 0.6f), kGlow);
   collider("Lamp", {x, kKerb + 3.2f, z}, {0.25f, 6.4f, 0.25f});
@@ -388,7 +401,8 @@ void Builder::streetLight(float x, float z, float dx, float dz) {
       ring.push_back(c + Vec3{std::cos(a) * 5.5f, 0, std::sin(a) * 5.5f});
     }
     for (int i = 0; i < n; ++i) {
-      glow_.triangle(c, ring[static_cast<size_t>(i)], ring[static_cast<size_t>((i + 1) % n)], rgba(1.0f, 0.8f, 0.5f, 0.34f), kGlow);
+      glow_.triangle(c, ring[static_cast<size_t>(i)], ring[static_cast<size_t>((i + 1) % n)],
+                     rgba(1.0f, 0.8f, 0.5f, 0.34f), kGlow);
     }
   }
 }
@@ -419,7 +433,8 @@ void Builder::parkedCar(float x, float z, float yaw, bool solid) {
   float len = rng_.uniform(4.0f, 4.7f), wid = 1.8f;
   Vec3 c{x, 0, z};
   m.box(c + q * Vec3{0, 0.58f, 0}, {wid, 0.6f, len}, paint, shiny, q, true);
-  m.box(c + q * Vec3{0, 1.08f, -0.2f}, {wid * 0.84f, 0.45f, len * 0.48f}, rgba(0.06f, 0.08f, 0.1f), kGlassy, q);
+  m.box(c + q * Vec3{0, 1.08f, -0.2f}, {wid * 0.84f, 0.45f, len * 0.48f}, rgba(0.06f, 0.08f, 0.1f), kGlassy,
+        q);
   m.box(c + q * Vec3{0, 1.31f, -0.2f}, {wid * 0.8f, 0.02f, len * 0.44f}, paint, shiny, q);
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
@@ -427,8 +442,10 @@ void Builder::parkedCar(float x, float z, float yaw, bool solid) {
       m.box(w, {0.26f, 0.64f, 0.64f}, rgba(0.04f, 0.04f, 0.04f), kMatte, q);
     }
   for (float sx : {-1.0f, 1.0f}) {
-    m.box(c + q * Vec3{sx * 0.55f, 0.68f, len * 0.5f}, {0.4f, 0.1f, 0.04f}, rgba(1, 0.95f, 0.85f), Surface{0.8f, 0, 0.3f}, q);
-    m.box(c + q * Vec3{sx * 0.6f, 0.72f, -len * 0.5f}, {0.35f, 0.08f, 0.04f}, rgba(0.8f, 0.05f, 0.03f), Surface{0.8f, 0, 0.3f}, q);
+    m.box(c + q * Vec3{sx * 0.55f, 0.68f, len * 0.5f}, {0.4f, 0.1f, 0.04f}, rgba(1, 0.95f, 0.85f),
+          Surface{0.8f, 0, 0.3f}, q);
+    m.box(c + q * Vec3{sx * 0.6f, 0.72f, -len * 0.5f}, {0.35f, 0.08f, 0.04f}, rgba(0.8f, 0.05f, 0.03f),
+          Surface{0.8f, 0, 0.3f}, q);
   }
   if (solid) collider("ParkedCar", c + Vec3{0, 0.7f, 0}, {wid, 1.4f, len}, yaw);
 }
@@ -447,10 +464,12 @@ void Builder::openGround() {
     float a = 2 * engine::kPi * static_cast<float>(i) / 28 + rng_.uniform(0, 0.1f);
     float d = rng_.uniform(700, 900);
     Vec3 base{std::cos(a) * d, -2, std::sin(a) * d};
-    ground_.cylinderY(base, rng_.uniform(90, 180), rng_.uniform(25, 70), 9, rgba(0.3f, 0.42f, 0.26f), kMatte, rng_.uniform(10, 40));
+    ground_.cylinderY(base, rng_.uniform(90, 180), rng_.uniform(25, 70), 9, rgba(0.3f, 0.42f, 0.26f), kMatte,
+                      rng_.uniform(10, 40));
   }
   const CityRect& b = layout_.boundary;
-  collider("Ground", {(b.x0 + b.x1) * 0.5f, -0.5f, (b.z0 + b.z1) * 0.5f}, {b.width() + 20, 1, b.depth() + 20});
+  collider("Ground", {(b.x0 + b.x1) * 0.5f, -0.5f, (b.z0 + b.z1) * 0.5f},
+           {b.width() + 20, 1, b.depth() + 20});
 }
 
 void Builder::boundary() {
@@ -474,8 +493,10 @@ void Builder::boundary() {
       MeshBuilder& m = tile(c.x, c.z);
       m.box(c, size, kConcrete, kMatte, Quat::identity(), true);
       for (float e = 0; e + 2 < piece; e += 4) {
-        Vec3 sc = c + (alongX ? Vec3{-piece * 0.5f + e + 1, hgt * 0.5f - 0.1f, 0} : Vec3{0, hgt * 0.5f - 0.1f, -piece * 0.5f + e + 1});
-        m.box(sc, alongX ? Vec3{2, 0.2f, t + 0.02f} : Vec3{t + 0.02f, 0.2f, 2}, rgba(0.8f, 0.1f, 0.08f), kMatte);
+        Vec3 sc = c + (alongX ? Vec3{-piece * 0.5f + e + 1, hgt * 0.5f - 0.1f, 0}
+                              : Vec3{0, hgt * 0.5f - 0.1f, -piece * 0.5f + e + 1});
+        m.box(sc, alongX ? Vec3{2, 0.2f, t + 0.02f} : Vec3{t + 0.02f, 0.2f, 2}, rgba(0.8f, 0.1f, 0.08f),
+              kMatte);
       }
     }
     collider("Wall", s.centre, s.size);
@@ -488,8 +509,8 @@ City Builder::run() {
   // The straight leaves the ring along the east-west street nearest the middle that no mission needs.
   straightZ_ = zs_[zs_.size() / 2];
   for (float z : zs_)
-    if (std::find(p_.roadsZ.begin(), p_.roadsZ.end(), z) == p_.roadsZ.end() && std::fabs(z) < std::fabs(straightZ_) + 1e-3f &&
-        z != -kExtent && z != kExtent)
+    if (std::find(p_.roadsZ.begin(), p_.roadsZ.end(), z) == p_.roadsZ.end() &&
+        std::fabs(z) < std::fabs(straightZ_) + 1e-3f && z != -kExtent && z != kExtent)
       straightZ_ = z;
   layout_.boundary = {-kExtent - kMargin, -kExtent - kMargin, kExtent + kStraight + 20, kExtent + kMargin};
   roads();
@@ -505,8 +526,8 @@ City Builder::run() {
 
   City city;
   json tileObjects = json::array();
-  auto add = [&](const std::string& objectName, const std::string& meshName, MeshBuilder& m, const char* material,
-                 bool shadows) {
+  auto add = [&](const std::string& objectName, const std::string& meshName, MeshBuilder& m,
+                 const char* material, bool shadows) {
     if (m.empty()) return;
     city.meshes.push_back(m.take(meshName));
     json r = {{"type", "MeshRenderer"}, {"mesh", meshName}, {"materials", json::array({material})}};

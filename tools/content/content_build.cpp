@@ -129,8 +129,8 @@ json expand(const json& j, const json& vehicles, ContentGenerators& generators, 
             for (auto it = el["$where"].begin(); it != el["$where"].end(); ++it)
               if (!v.contains(it.key()) || v[it.key()] != it.value()) take = false;
           if (take)
-            for (auto& made : expand(json::array({substitute(el["$item"], v, file, errors)}), vehicles, generators,
-                                     file, errors))
+            for (auto& made : expand(json::array({substitute(el["$item"], v, file, errors)}), vehicles,
+                                     generators, file, errors))
               out.push_back(made);
         }
       } else {
@@ -191,12 +191,14 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
 }
 
 // Every mesh a renderer names that is not a primitive must be in some bundle; the renderer would draw a box.
-void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundles, std::vector<std::string>& errors) {
+void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundles,
+                    std::vector<std::string>& errors) {
   static const std::set<std::string> primitives = {"box", "cylinder", "sphere", "plane", "wheel", ""};
   std::set<std::string> meshes;
   for (auto& [kind, entries] : bundles)
     for (auto& [name, bytes] : entries)
-      if (name.rfind("meshes/", 0) == 0 && endsWith(name, ".mesh")) meshes.insert(name.substr(7, name.size() - 12));
+      if (name.rfind("meshes/", 0) == 0 && endsWith(name, ".mesh"))
+        meshes.insert(name.substr(7, name.size() - 12));
   for (auto& [kind, entries] : bundles)
     for (auto& [name, text] : entries) {
       if (!endsWith(name, ".scene") && !endsWith(name, ".template")) continue;
@@ -217,7 +219,8 @@ void checkMeshNames(const std::map<std::string, services::BundleEntries>& bundle
       } catch (const std::exception&) {
         continue;  // the load names the fault
       }
-      for (auto& m : missing) errors.push_back("bundles/" + kind + "/" + name + ": the mesh '" + m + "' is in no bundle");
+      for (auto& m : missing)
+        errors.push_back("bundles/" + kind + "/" + name + ": the mesh '" + m + "' is in no bundle");
     }
 }
 
@@ -270,8 +273,8 @@ void checkVehicleTables(const json& doc, const json& tables, const std::string& 
   if (auto root = doc.find("root"); root != doc.end()) visit(*root);
 }
 
-json expandContent(const json& doc, const json& vehicles, ContentGenerators& generators, const std::string& file,
-                   std::vector<std::string>& errors) {
+json expandContent(const json& doc, const json& vehicles, ContentGenerators& generators,
+                   const std::string& file, std::vector<std::string>& errors) {
   return expand(doc, vehicles, generators, file, errors);
 }
 
@@ -309,8 +312,9 @@ json readVehicles(const fs::path& root, std::vector<std::string>& errors) {
 
 // One bundle folder's entries: ".in" files expanded, list files split, per-vehicle tables checked. False when
 // the folder cannot be read.
-bool collectBundle(const fs::path& dir, const json& vehicles, const json& tables, ContentGenerators& generators,
-                   services::BundleEntries& entries, std::vector<std::string>& errors) {
+bool collectBundle(const fs::path& dir, const json& vehicles, const json& tables,
+                   ContentGenerators& generators, services::BundleEntries& entries,
+                   std::vector<std::string>& errors) {
   auto collected = services::collectBundleEntries(dir.string());
   if (!collected.error.empty()) {
     errors.push_back(collected.error);
@@ -398,7 +402,8 @@ bool buildContent(const ContentBuild& build, std::vector<std::string>& errors) {
   for (auto& [kind, made] : generators.entries())
     for (auto& [name, bytes] : made)
       if (!bundles[kind].emplace(name, bytes).second)
-        errors.push_back("bundles/" + kind + "/" + name + ": is in the content and made by a generator as well");
+        errors.push_back("bundles/" + kind + "/" + name +
+                         ": is in the content and made by a generator as well");
   checkMeshNames(bundles, errors);
   loadEverything(root, bundles, errors);
   if (!errors.empty()) return false;

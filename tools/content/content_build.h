@@ -11,7 +11,8 @@
 //   vehicle_tables.json       the per-vehicle tables to check: [{"component", "field", "name"}]
 //
 // A file whose name ends in ".in" is expanded and stored without that ending. In its JSON, a list element
-// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the text
+// {"$for": "vehicles", "$item": X} stands for one copy of X per vehicle, in catalogue order; inside X the
+// text
 // "${field}" is replaced by that field of the vehicle record ("index" is the vehicle index), keeping its JSON
 // type when the text is nothing else. {"$for": "vehicles", "$where": {"field": value}, "$item": X} takes only
 // the vehicles whose field has that value. "$for" may also give its own list of records in place of

@@ -33,7 +33,8 @@ void ContentGenerators::addMesh(const std::string& kind, const engine::Mesh& mes
   entries_[kind]["meshes/" + mesh.name + ".mesh"] = engine::encodeMesh(mesh);
 }
 
-json ContentGenerators::generate(const json& request, const std::string& file, std::vector<std::string>& errors) {
+json ContentGenerators::generate(const json& request, const std::string& file,
+                                 std::vector<std::string>& errors) {
   std::string kind = request.value("$generate", "");
   if (kind == "vehicleModel") {
     const json* objects = vehicleModel(request.value("vehicle", ""), file, errors);
@@ -45,8 +46,8 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
       if (v.value("name", "") != name) continue;
       json records;
       std::string error;
-      if (!kitPartRecords(v, request.value("list", ""), request.value("root", ""), request.value("prices", false),
-                          records, error)) {
+      if (!kitPartRecords(v, request.value("list", ""), request.value("root", ""),
+                          request.value("prices", false), records, error)) {
         errors.push_back(file + ": vehicles.json: " + error);
         return json::array();
       }
@@ -71,7 +72,8 @@ json ContentGenerators::generate(const json& request, const std::string& file, s
     cities_[params.scene] = std::move(city.layout);
     return json::array({std::move(city.object)});
   }
-  errors.push_back(file + ": \"$generate\": '" + kind + "' is not a generator (vehicleModel, kitParts, city)");
+  errors.push_back(file + ": \"$generate\": '" + kind +
+                   "' is not a generator (vehicleModel, kitParts, city)");
   return json::array();
 }
 

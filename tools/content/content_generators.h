@@ -1,7 +1,8 @@
 #pragma once
 // The generated parts of the content. A list element {"$generate": KIND, ...} in a ".in" file stands for the
 // objects the generator of that kind makes, spliced into the list in its place:
-//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest (vehicle_models.h)
+//   {"$generate": "vehicleModel", "vehicle": NAME}   the model of a vehicle of the manifest
+//   (vehicle_models.h)
 //   {"$generate": "city", "name", "scene", "seed", "mood", "roadsX", "roadsZ", "clear"}   a map's city
 //                                                    (city_generator.h)
 //   {"$generate": "kitParts", "vehicle": NAME, "list": LIST, "root": PATH, "prices": BOOL}   the part records

@@ -56,7 +56,8 @@ void MeshBuilder::polygon(const std::vector<Vec3>& loop, Rgba color, Surface s) 
   if (n == Vec3{}) n = {0, 1, 0};
   std::vector<uint32_t> ids;
   for (Vec3 p : loop) ids.push_back(vertex(p, n, color, s, {}));
-  for (size_t i = 1; i + 1 < ids.size(); ++i) mesh_.indices.insert(mesh_.indices.end(), {ids[0], ids[i], ids[i + 1]});
+  for (size_t i = 1; i + 1 < ids.size(); ++i)
+    mesh_.indices.insert(mesh_.indices.end(), {ids[0], ids[i], ids[i + 1]});
 }
 
 void MeshBuilder::box(Vec3 centre, Vec3 size, Rgba color, Surface s, engine::Quat rotation, bool skipBottom) {
@@ -82,7 +83,8 @@ void MeshBuilder::cylinderX(Vec3 centre, float radius, float length, int segment
   for (int i = 0; i < segments; ++i) {
     float a0 = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = 2 * engine::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-    Vec3 p0{0, std::cos(a0) * radius, std::sin(a0) * radius}, p1{0, std::cos(a1) * radius, std::sin(a1) * radius};
+    Vec3 p0{0, std::cos(a0) * radius, std::sin(a0) * radius},
+        p1{0, std::cos(a1) * radius, std::sin(a1) * radius};
     quad(centre + p0 + Vec3{-hl, 0, 0}, centre + p1 + Vec3{-hl, 0, 0}, centre + p1 + Vec3{hl, 0, 0},
          centre + p0 + Vec3{hl, 0, 0}, color, s);
   }
@@ -99,7 +101,8 @@ void MeshBuilder::discX(Vec3 centre, float radius, int segments, Rgba color, Sur
   if (!full) loop.push_back(centre);
   int n = full ? segments : std::max(2, segments);
   for (int i = 0; i <= n - (full ? 1 : 0); ++i) {
-    float a = (fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / static_cast<float>(n)) * engine::kDegToRad;
+    float a = (fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / static_cast<float>(n)) *
+              engine::kDegToRad;
     loop.push_back(centre + Vec3{0, std::sin(a) * radius, std::cos(a) * radius});
   }
   polygon(loop, color, s);

@@ -1,7 +1,7 @@
 #pragma once
 // Collects triangles for a generated mesh: boxes, quads, polygons and round parts, each face with its own
-// colour and surface values, so that the content build can make vehicle bodies and whole city blocks as single
-// meshes. Faces are flat-shaded; the renderer lights both sides of a face.
+// colour and surface values, so that the content build can make vehicle bodies and whole city blocks as
+// single meshes. Faces are flat-shaded; the renderer lights both sides of a face.
 #include <array>
 #include <cstdint>
 #include <string>

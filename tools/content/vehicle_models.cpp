@@ -126,9 +126,11 @@ engine::Mesh wheelMesh(const std::string& name, float radius, float width, bool 
     for (int k = 0; k < spokes; ++k) {
       float a = 2 * engine::kPi * static_cast<float>(k) / static_cast<float>(spokes);
       Vec3 dir{0, std::sin(a), std::cos(a)}, across{0, std::cos(a), -std::sin(a)};
-      Vec3 in = face + dir * (rim * 0.15f) + Vec3{side * 0.002f, 0, 0}, out = face + dir * (rim * lip) + Vec3{side * 0.002f, 0, 0};
+      Vec3 in = face + dir * (rim * 0.15f) + Vec3{side * 0.002f, 0, 0},
+           out = face + dir * (rim * lip) + Vec3{side * 0.002f, 0, 0};
       float w = rim * style.spokeWidth;
-      m.quad(in - across * w, in + across * w, out + across * w * 0.7f, out - across * w * 0.7f, style.spokes, kMetal);
+      m.quad(in - across * w, in + across * w, out + across * w * 0.7f, out - across * w * 0.7f, style.spokes,
+             kMetal);
     }
   }
   return m.take(name);
@@ -142,8 +144,8 @@ struct Station {
 std::array<Vec3, 6> section(const Station& s) {
   float shoulder = s.bottom + 0.45f * (s.top - s.bottom);
   return {Vec3{-s.halfWidth * 0.9f, s.bottom, s.z}, Vec3{s.halfWidth * 0.9f, s.bottom, s.z},
-          Vec3{s.halfWidth, shoulder, s.z},          Vec3{s.halfWidth * 0.93f, s.top, s.z},
-          Vec3{-s.halfWidth * 0.93f, s.top, s.z},    Vec3{-s.halfWidth, shoulder, s.z}};
+          Vec3{s.halfWidth, shoulder, s.z},         Vec3{s.halfWidth * 0.93f, s.top, s.z},
+          Vec3{-s.halfWidth * 0.93f, s.top, s.z},   Vec3{-s.halfWidth, shoulder, s.z}};
 }
 
 void loft(MeshBuilder& m, const std::vector<Station>& stations, Rgba c, Surface s) {
@@ -242,8 +244,8 @@ void carModel(const CarFrame& f, MeshBuilder& body, MeshBuilder& trim) {
     float z = (d.cabinFront + d.cabinRear) * 0.5f;
     for (float sx : {-1.0f, 1.0f}) {
       Vec3 lo{sx * (baseHalf + 0.006f), belt, z}, hi{sx * (topHalf + 0.006f), d.roof - roofDrop * 0.5f, z};
-      body.quad(lo + Vec3{0, 0, -0.05f}, lo + Vec3{0, 0, 0.05f}, hi + Vec3{0, 0, 0.05f}, hi + Vec3{0, 0, -0.05f},
-                kWhite, kPaint);
+      body.quad(lo + Vec3{0, 0, -0.05f}, lo + Vec3{0, 0, 0.05f}, hi + Vec3{0, 0, 0.05f},
+                hi + Vec3{0, 0, -0.05f}, kWhite, kPaint);
     }
   }
 
@@ -258,19 +260,19 @@ void carModel(const CarFrame& f, MeshBuilder& body, MeshBuilder& trim) {
   float noseTop = belt - shape.noseDrop;
   for (float sx : {-1.0f, 1.0f}) {
     trim.box({sx * hw * 0.58f, noseTop - 0.06f, l - 0.1f}, {hw * 0.5f, 0.09f, 0.2f}, kHeadlight, kLamp);
-    trim.box({sx * hw * 0.6f, belt - shape.tailDrop - 0.07f, -l + 0.04f}, {hw * 0.55f, 0.08f, 0.1f}, kTaillight,
-             kLamp);
+    trim.box({sx * hw * 0.6f, belt - shape.tailDrop - 0.07f, -l + 0.04f}, {hw * 0.55f, 0.08f, 0.1f},
+             kTaillight, kLamp);
   }
   float grilleTop = noseTop - 0.12f;
-  trim.box({0, (bottom + 0.2f + grilleTop) * 0.5f, l - 0.03f}, {hw * 0.9f, std::max(grilleTop - bottom - 0.2f, 0.06f), 0.08f},
-           kBlack, kPlastic);
+  trim.box({0, (bottom + 0.2f + grilleTop) * 0.5f, l - 0.03f},
+           {hw * 0.9f, std::max(grilleTop - bottom - 0.2f, 0.06f), 0.08f}, kBlack, kPlastic);
   trim.box({0, bottom + 0.24f, l + 0.002f}, {0.5f, 0.11f, 0.02f}, kPlate, kPlastic);
   trim.box({0, bottom + 0.3f, -l - 0.002f}, {0.5f, 0.11f, 0.02f}, kPlate, kPlastic);
   for (float sx : {-1.0f, 1.0f})
     for (const Vec3& w : d.wheels)
       if ((w.x > 0) == (sx > 0))
-        trim.discX({sx * (hw + 0.004f), w.y, w.z}, d.wheelRadius * 1.14f, 12, rgba(0.02f, 0.02f, 0.02f), kRubber, 0,
-                   180);
+        trim.discX({sx * (hw + 0.004f), w.y, w.z}, d.wheelRadius * 1.14f, 12, rgba(0.02f, 0.02f, 0.02f),
+                   kRubber, 0, 180);
 
   if (shape.roofRails)
     for (float sx : {-1.0f, 1.0f})
@@ -278,7 +280,8 @@ void carModel(const CarFrame& f, MeshBuilder& body, MeshBuilder& trim) {
                {0.04f, 0.05f, (d.cabinFront - d.cabinRear) * 0.85f}, kBlack, kPlastic);
 }
 
-void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuilder& body, MeshBuilder& trim) {
+void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuilder& body,
+               MeshBuilder& trim) {
   const Vec3 front = d.wheels[0], rear = d.wheels[2];
   const float r = d.wheelRadius;
   Vec3 head{0, 1.0f, front.z - 0.22f}, pivot{0, 0.52f, -0.2f};
@@ -287,7 +290,8 @@ void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuil
   body.box({0, 0.93f, rear.z * 0.72f}, {0.2f, 0.1f, 0.5f}, kWhite, kPaint, Quat::euler({-12, 0, 0}));
   if (!cruiser) {
     body.box({0, 0.86f, head.z + 0.05f}, {0.36f, 0.36f, 0.36f}, kWhite, kPaint, Quat::euler({-28, 0, 0}));
-    trim.box({0, 1.1f, head.z + 0.02f}, {0.28f, 0.16f, 0.02f}, kGlass, kGlassSurface, Quat::euler({-40, 0, 0}));
+    trim.box({0, 1.1f, head.z + 0.02f}, {0.28f, 0.16f, 0.02f}, kGlass, kGlassSurface,
+             Quat::euler({-40, 0, 0}));
   } else {
     body.box({0, 0.62f, rear.z * 0.35f}, {0.28f, 0.14f, 0.4f}, kWhite, kPaint);
   }
@@ -295,7 +299,9 @@ void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuil
   trim.box({0, 0.56f, 0.02f}, {0.3f, 0.32f, 0.46f}, rgba(0.22f, 0.22f, 0.24f), kMetal);
   rod(trim, head, pivot, 0.06f, 0.06f, rgba(0.2f, 0.2f, 0.22f), kMetal);
   rod(trim, pivot, rear, 0.08f, 0.06f, rgba(0.2f, 0.2f, 0.22f), kMetal);
-  for (float sx : {-1.0f, 1.0f}) rod(trim, head + Vec3{sx * 0.09f, 0.05f, 0}, front + Vec3{sx * 0.09f, 0, 0}, 0.05f, 0.05f, kChrome, kMetal);
+  for (float sx : {-1.0f, 1.0f})
+    rod(trim, head + Vec3{sx * 0.09f, 0.05f, 0}, front + Vec3{sx * 0.09f, 0, 0}, 0.05f, 0.05f, kChrome,
+        kMetal);
   trim.box(bar, barSize, kChrome, kMetal);
   rod(trim, {0.14f, 0.45f, -0.1f}, {0.16f, 0.62f, rear.z - 0.1f}, 0.09f, 0.09f, kChrome, kMetal);
   trim.box({0, head.y - 0.1f, head.z + 0.24f}, {0.16f, 0.1f, 0.06f}, kHeadlight, kLamp);
@@ -303,17 +309,22 @@ void bikeModel(bool cruiser, const Measures& d, Vec3 bar, Vec3 barSize, MeshBuil
   trim.box({0, r + 0.34f, front.z}, {0.16f, 0.04f, r * 1.1f}, kBlack, kPlastic);
 }
 
-// Kit parts are built in the vehicle's own space, painted panels apart from the trim. Each builder gives false
-// for a style its category does not know.
+// Kit parts are built in the vehicle's own space, painted panels apart from the trim. Each builder gives
+// false for a style its category does not know.
 enum KitCategory { kFrontBumper, kRearBumper, kSideSkirt, kHood, kRoof, kSpoiler, kWheelSets };
 
-bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuilder& paint, MeshBuilder& trim) {
+bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuilder& paint,
+             MeshBuilder& trim) {
   const float l = f.l, hw = f.hw, bottom = f.bottom, belt = f.belt;
   if (style == "stock") {
     // What the car leaves the factory with: black bumpers and skirts, the class's own wing.
     switch (category) {
-      case kFrontBumper: trim.box({0, bottom + 0.07f, l - 0.1f}, {hw * 1.86f, 0.13f, 0.22f}, kCarbon, kPlastic); break;
-      case kRearBumper: trim.box({0, bottom + 0.08f, -l + 0.1f}, {hw * 1.86f, 0.15f, 0.22f}, kCarbon, kPlastic); break;
+      case kFrontBumper:
+        trim.box({0, bottom + 0.07f, l - 0.1f}, {hw * 1.86f, 0.13f, 0.22f}, kCarbon, kPlastic);
+        break;
+      case kRearBumper:
+        trim.box({0, bottom + 0.08f, -l + 0.1f}, {hw * 1.86f, 0.15f, 0.22f}, kCarbon, kPlastic);
+        break;
       case kSideSkirt:
         for (float sx : {-1.0f, 1.0f})
           trim.box({sx * hw * 0.93f, bottom + 0.03f, (f.skirtFront + f.skirtRear) * 0.5f},
@@ -322,14 +333,16 @@ bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuil
       case kSpoiler:
         if (f.shape->wing) {
           float h = f.shape->bigWing ? 0.32f : 0.2f, z = -l + 0.28f;
-          trim.box({0, belt + h, z}, {hw * 1.75f, 0.035f, f.shape->bigWing ? 0.36f : 0.26f}, kCarbon, kPlastic);
+          trim.box({0, belt + h, z}, {hw * 1.75f, 0.035f, f.shape->bigWing ? 0.36f : 0.26f}, kCarbon,
+                   kPlastic);
           for (float sx : {-1.0f, 1.0f}) {
             trim.box({sx * hw * 0.55f, belt + h * 0.5f, z}, {0.04f, h, 0.12f}, kCarbon, kPlastic);
             trim.box({sx * hw * 0.88f, belt + h, z}, {0.02f, 0.14f, 0.4f}, kCarbon, kPlastic);
           }
         }
         break;
-      default: break;  // hood and roof as the body has them
+      default:
+        break;  // hood and roof as the body has them
     }
     return true;
   }
@@ -356,15 +369,18 @@ bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuil
       paint.box({0, bottom + 0.1f, -l + 0.09f}, {hw * 1.9f, 0.18f, 0.24f}, kWhite, kPaint);
       trim.box({0, bottom - 0.01f, -l + 0.12f}, {hw * 1.4f, 0.03f, 0.3f}, kCarbon, kPlastic);
       for (int k = -2; k <= 2; ++k)
-        trim.box({hw * 0.3f * static_cast<float>(k), bottom + 0.04f, -l + 0.06f}, {0.02f, 0.1f, 0.2f}, kCarbon, kPlastic);
+        trim.box({hw * 0.3f * static_cast<float>(k), bottom + 0.04f, -l + 0.06f}, {0.02f, 0.1f, 0.2f},
+                 kCarbon, kPlastic);
       for (float sx : {-1.0f, 1.0f})
         trim.box({sx * hw * 0.72f, bottom + 0.06f, -l - 0.01f}, {0.1f, 0.09f, 0.1f}, kChrome, kMetal);
       return true;
     case kSideSkirt:
       if (style != "extended") return false;
       for (float sx : {-1.0f, 1.0f}) {
-        paint.box({sx * (hw * 0.93f + 0.02f), bottom + 0.02f, skirtMid}, {0.1f, 0.11f, skirtRun}, kWhite, kPaint);
-        trim.box({sx * (hw * 0.93f + 0.05f), bottom - 0.04f, skirtMid}, {0.07f, 0.02f, skirtRun}, kCarbon, kPlastic);
+        paint.box({sx * (hw * 0.93f + 0.02f), bottom + 0.02f, skirtMid}, {0.1f, 0.11f, skirtRun}, kWhite,
+                  kPaint);
+        trim.box({sx * (hw * 0.93f + 0.05f), bottom - 0.04f, skirtMid}, {0.07f, 0.02f, skirtRun}, kCarbon,
+                 kPlastic);
       }
       return true;
     case kHood:
@@ -391,7 +407,8 @@ bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuil
       }
       if (style == "rack") {
         float half = std::max(0.3f, hw * f.shape->roofTaper * 0.8f), run = f.d.cabinFront - f.d.cabinRear;
-        for (float sx : {-1.0f, 1.0f}) trim.box({sx * half, roofTop + 0.05f, roofZ}, {0.04f, 0.05f, run * 0.85f}, kBlack, kPlastic);
+        for (float sx : {-1.0f, 1.0f})
+          trim.box({sx * half, roofTop + 0.05f, roofZ}, {0.04f, 0.05f, run * 0.85f}, kBlack, kPlastic);
         for (float k : {-0.3f, 0.0f, 0.3f})
           trim.box({0, roofTop + 0.08f, roofZ + k * run}, {half * 2 + 0.04f, 0.025f, 0.04f}, kChrome, kMetal);
         return true;
@@ -399,7 +416,8 @@ bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuil
       return false;
     case kSpoiler:
       if (style == "lip") {
-        paint.box({0, f.tailTop + 0.035f, -l + 0.1f}, {hw * 1.7f, 0.05f, 0.2f}, kWhite, kPaint, Quat::euler({-12, 0, 0}));
+        paint.box({0, f.tailTop + 0.035f, -l + 0.1f}, {hw * 1.7f, 0.05f, 0.2f}, kWhite, kPaint,
+                  Quat::euler({-12, 0, 0}));
         return true;
       }
       if (style == "wing") {
@@ -413,11 +431,13 @@ bool carPart(int category, const std::string& style, const CarFrame& f, MeshBuil
         return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
-bool bikePart(int category, const std::string& style, const Measures& d, MeshBuilder& paint, MeshBuilder& trim) {
+bool bikePart(int category, const std::string& style, const Measures& d, MeshBuilder& paint,
+              MeshBuilder& trim) {
   if (style == "stock") return true;
   const Vec3 front = d.wheels[0], rear = d.wheels[2];
   const float r = d.wheelRadius;
@@ -428,7 +448,8 @@ bool bikePart(int category, const std::string& style, const Measures& d, MeshBui
       return true;
     case kRearBumper:
       if (style != "hugger") return false;
-      paint.box({0, rear.y + r + 0.05f, rear.z + 0.06f}, {0.16f, 0.03f, r * 1.1f}, kWhite, kPaint, Quat::euler({8, 0, 0}));
+      paint.box({0, rear.y + r + 0.05f, rear.z + 0.06f}, {0.16f, 0.03f, r * 1.1f}, kWhite, kPaint,
+                Quat::euler({8, 0, 0}));
       return true;
     case kSideSkirt:
       if (style != "bellypan") return false;
@@ -440,13 +461,15 @@ bool bikePart(int category, const std::string& style, const Measures& d, MeshBui
       return true;
     case kRoof:
       if (style != "screen") return false;
-      trim.box({0, 1.24f, front.z - 0.16f}, {0.3f, 0.24f, 0.015f}, kGlass, kGlassSurface, Quat::euler({-35, 0, 0}));
+      trim.box({0, 1.24f, front.z - 0.16f}, {0.3f, 0.24f, 0.015f}, kGlass, kGlassSurface,
+               Quat::euler({-35, 0, 0}));
       return true;
     case kSpoiler:
       if (style != "cowl") return false;
       paint.box({0, 1.02f, rear.z * 0.55f}, {0.22f, 0.12f, 0.26f}, kWhite, kPaint, Quat::euler({-12, 0, 0}));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -481,9 +504,10 @@ bool kitPartRecords(const json& vehicle, const std::string& list, const std::str
     error = "'" + list + "' is not a list of the body kit";
     return false;
   }
-  const json* parts = vehicle.contains("tuning") && vehicle["tuning"].is_object() && vehicle["tuning"].contains(list)
-                          ? &vehicle["tuning"][list]
-                          : nullptr;
+  const json* parts =
+      vehicle.contains("tuning") && vehicle["tuning"].is_object() && vehicle["tuning"].contains(list)
+          ? &vehicle["tuning"][list]
+          : nullptr;
   if (!parts || !parts->is_array()) {
     error = "'" + name + "' has no tuning." + list;
     return false;
@@ -563,8 +587,8 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
     bool ok = parts && parts->is_array() && !parts->empty();
     for (size_t p = 0; ok && p < parts->size(); ++p) {
       const json& part = (*parts)[p];
-      ok = part.is_object() && part.contains("style") && part["style"].is_string() && part.contains("price") &&
-           part["price"].is_number_integer() && part["price"].get<int64_t>() >= 0 &&
+      ok = part.is_object() && part.contains("style") && part["style"].is_string() &&
+           part.contains("price") && part["price"].is_number_integer() && part["price"].get<int64_t>() >= 0 &&
            part["price"].get<int64_t>() <= INT32_MAX;
     }
     if (!ok) {
@@ -602,7 +626,8 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
   model.meshes.push_back(trim.take(name + "Trim"));
 
   json bodyObject = object("Body", {}, json::array({renderer(name + "Body", model.paintMaterial)}));
-  bodyObject["children"] = json::array({object("Trim", {}, json::array({renderer(name + "Trim", "VehicleTrim")}))});
+  bodyObject["children"] =
+      json::array({object("Trim", {}, json::array({renderer(name + "Trim", "VehicleTrim")}))});
   model.objects.push_back(bodyObject);
 
   // Every wheel holds one child per wheel set of the kit; the first is on.
@@ -625,8 +650,10 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
   }
   const std::vector<std::pair<const char*, Vec3>> wheels =
       bike ? std::vector<std::pair<const char*, Vec3>>{{"WheelF", d.wheels[0]}, {"WheelR", d.wheels[2]}}
-           : std::vector<std::pair<const char*, Vec3>>{
-                 {"WheelFL", d.wheels[0]}, {"WheelFR", d.wheels[1]}, {"WheelRL", d.wheels[2]}, {"WheelRR", d.wheels[3]}};
+           : std::vector<std::pair<const char*, Vec3>>{{"WheelFL", d.wheels[0]},
+                                                       {"WheelFR", d.wheels[1]},
+                                                       {"WheelRL", d.wheels[2]},
+                                                       {"WheelRR", d.wheels[3]}};
   for (auto& [wheelName, at] : wheels) {
     json wheel = object(wheelName, at);
     wheel["children"] = sets;
@@ -651,7 +678,8 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
     for (size_t p = 0; p < parts.size(); ++p) {
       std::string style = parts[p]["style"];
       MeshBuilder paint, partTrim;
-      bool known = frame ? carPart(c, style, *frame, paint, partTrim) : bikePart(c, style, d, paint, partTrim);
+      bool known =
+          frame ? carPart(c, style, *frame, paint, partTrim) : bikePart(c, style, d, paint, partTrim);
       if (!known) {
         error = "'" + name + "': the " + point + " '" + style + "' is not known for a " +
                 (bike ? "motorcycle" : "car");
@@ -660,13 +688,20 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
       std::string partName = point + std::to_string(p), mesh = name + "Kit" + partName;
       json part = object(partName, {});
       if (p > 0) part["active"] = false;
+      // Kit parts sit close to the body, where their shadows are lost in the car's own; leaving them out of
+      // the shadow passes spares every shadow cascade a few draws for each kitted car in the street.
+      auto partRenderer = [](const std::string& m, const std::string& material) {
+        json r = renderer(m, material);
+        r["castShadows"] = false;
+        return r;
+      };
       if (!paint.empty()) {
         model.meshes.push_back(partMesh(paint, mesh, attach[c]));
-        part["components"] = json::array({renderer(mesh, model.paintMaterial)});
+        part["components"] = json::array({partRenderer(mesh, model.paintMaterial)});
       }
       if (!partTrim.empty()) {
         model.meshes.push_back(partMesh(partTrim, mesh + "Trim", attach[c]));
-        part["children"] = json::array({object("Trim", {}, json::array({renderer(mesh + "Trim", "VehicleTrim")}))});
+        part["children"] = json::array({object("Trim", {}, json::array({partRenderer(mesh + "Trim", "VehicleTrim")}))});
       }
       pointObject["children"].push_back(part);
     }
@@ -684,7 +719,10 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
 std::map<std::string, json> sharedVehicleMaterials() {
   // Trim and wheel colours and finishes live in the mesh; the material lets them through unchanged.
   return {{"VehicleTrim",
-           {{"format", 1}, {"shader", "Car"}, {"color", {1, 1, 1}}, {"floats", {{"_Smoothness", 1}, {"_Metallic", 1}}}}}};
+           {{"format", 1},
+            {"shader", "Car"},
+            {"color", {1, 1, 1}},
+            {"floats", {{"_Smoothness", 1}, {"_Metallic", 1}}}}}};
 }
 
 }  // namespace content

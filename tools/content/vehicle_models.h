@@ -53,8 +53,8 @@ const std::array<KitList, 7>& kitLists();
 // The part records of one kit list of a vehicle, as a kit behaviour's list holds them: the part objects of
 // the vehicle object at `root` (its path in the scene or template), with each part's "Price" when `prices`.
 // False, with the reason in `error`, for an unknown list or a record without it.
-bool kitPartRecords(const nlohmann::json& vehicle, const std::string& list, const std::string& root, bool prices,
-                    nlohmann::json& records, std::string& error);
+bool kitPartRecords(const nlohmann::json& vehicle, const std::string& list, const std::string& root,
+                    bool prices, nlohmann::json& records, std::string& error);
 
 // The materials every model shares: trim and wheels take their colours from the mesh.
 std::map<std::string, nlohmann::json> sharedVehicleMaterials();

@@ -74,7 +74,9 @@ int playInWindow(Application& application) {
   if (application.startedEmptyAfterDamage())
     w.notice = "Your saved progress was damaged and could not be read, so the game starts afresh.";
   if (!options.script.empty())
-    w.driver = [&application](desktop::WindowControl& window) { return runScriptInWindow(application, window); };
+    w.driver = [&application](desktop::WindowControl& window) {
+      return runScriptInWindow(application, window);
+    };
   services::SimulatedAdNetwork* network = application.adNetwork();
   w.ads = adOverlay(network);
   if (network) network->setFrontEndAttached(true);

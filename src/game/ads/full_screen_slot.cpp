@@ -13,7 +13,8 @@ template <class... Args, class Action>
 std::function<void(const Args&...)> onMain(engine::World& world, engine::Ref<engine::Behaviour> self,
                                            Action action,
                                            std::weak_ptr<services::FullScreenAd> leaving = {}) {
-  return [&world, self, leaving, action = std::move(action)](const Args&... args) {
+  return [&world, self = std::move(self), leaving = std::move(leaving),
+          action = std::move(action)](const Args&... args) {
     world.mainThread().post([self, leaving, action, args...] {
       if (self) action(args...);
       if (auto ad = leaving.lock()) ad->destroy();

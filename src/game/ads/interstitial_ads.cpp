@@ -39,7 +39,9 @@ void InterstitialAds::LoadInterstitialAd() {
   }
   _interstitialAd.load(
       *this, kTexts,
-      [ads, unit = _adUnitId](services::InterstitialLoadCallback done) { ads->loadInterstitial(unit, done); },
+      [ads, unit = _adUnitId](services::InterstitialLoadCallback done) {
+        ads->loadInterstitial(unit, std::move(done));
+      },
       // The load completion is the one place where a fresh advert is at hand; without these handlers a
       // closed advert would not be followed by the next load.
       [this](services::InterstitialAd& ad) { RegisterEventHandlers(ad); });

@@ -85,7 +85,9 @@ void RewardedAds::LoadRewardedAd() {
   }
   _rewardedAd.load(
       *this, kTexts,
-      [ads, unit = _adUnitId](services::RewardedLoadCallback done) { ads->loadRewarded(unit, done); },
+      [ads, unit = _adUnitId](services::RewardedLoadCallback done) {
+        ads->loadRewarded(unit, std::move(done));
+      },
       // Without these handlers the opening time would never be stored and no cooldown would follow a show.
       [this](services::RewardedAd& ad) { RegisterEventHandlers(ad); });
 }

@@ -65,8 +65,8 @@ std::string& BundleSetFields::url(size_t i) {
 
 std::string& BundleSetFields::path(size_t i) {
   static constexpr std::array<std::string BundleSetFields::*, 4> kPaths = {
-      &BundleSetFields::builtInDataPath, &BundleSetFields::sceneBundlePath, &BundleSetFields::shadersBundlePath,
-      &BundleSetFields::vehiclesBundlePath};
+      &BundleSetFields::builtInDataPath, &BundleSetFields::sceneBundlePath,
+      &BundleSetFields::shadersBundlePath, &BundleSetFields::vehiclesBundlePath};
   return this->*kPaths.at(i);
 }
 
@@ -109,7 +109,7 @@ void BundleSequence::start() {
   }
 }
 
-void BundleSequence::SetURLsFromCloud(std::function<void()> onComplete) {
+void BundleSequence::SetURLsFromCloud(const std::function<void()>& onComplete) {
   auto read = std::make_shared<AddressRead>();
   auto* db = owner_.world().service<services::TreeDatabase>();
   if (!db) {
@@ -258,8 +258,9 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
     display_->loadingScreen->setActive(false);
   } else if (display_ && display_->downloadPercentageText) {
     // Without this the player may be left on an empty screen, not knowing that waiting will not help.
-    display_->downloadPercentageText->setText("Some game content could not be downloaded (" + missing +
-                  "). Please check your connection; the game tries again the next time it starts.");
+    display_->downloadPercentageText->setText(
+        "Some game content could not be downloaded (" + missing +
+        "). Please check your connection; the game tries again the next time it starts.");
   }
   if (options_.startBanner) options_.startBanner();
   if (storeAddresses) {

@@ -95,7 +95,7 @@ class BundleSequence {
   // Step 1: the paths of the four files in the data directory.
   void setPaths();
 
-  void SetURLsFromCloud(std::function<void()> onComplete);
+  void SetURLsFromCloud(const std::function<void()>& onComplete);
   void CheckAndUpdateBundles();
   void OnLoadSceneButtonPressed(int sceneIndex);
 

@@ -6,8 +6,7 @@
 
 namespace game {
 
-LoadBundledScene::LoadBundledScene()
-    : sequence_(*this, *this, this, {.announceSceneLoading = false}) {
+LoadBundledScene::LoadBundledScene() : sequence_(*this, *this, this, {.announceSceneLoading = false}) {
   sceneNames = {"MainMenu"};
 }
 

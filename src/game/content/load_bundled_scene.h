@@ -13,7 +13,8 @@
 
 namespace game {
 
-// Of the shared fields it uses the scene bundle's, the scene names, and the panel, bar and label of the display.
+// Of the shared fields it uses the scene bundle's, the scene names, and the panel, bar and label of the
+// display.
 class LoadBundledScene : public engine::Behaviour, public BundleSetFields, public LoadingDisplay {
  public:
   LoadBundledScene();

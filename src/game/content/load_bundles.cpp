@@ -5,8 +5,7 @@
 
 namespace game {
 
-LoadBundles::LoadBundles()
-    : sequence_(*this, *this, nullptr, {.onlyMissing = true}) {
+LoadBundles::LoadBundles() : sequence_(*this, *this, nullptr, {.onlyMissing = true}) {
   sceneNames = {"MainMap"};
 }
 

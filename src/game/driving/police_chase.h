@@ -9,7 +9,8 @@ namespace game {
 
 class PoliceChase : public engine::Behaviour {
  public:
-  // Copies of "ChaseMode" (the editor value is the default for an absent key) and of "Money" (absent reads 0).
+  // Copies of "ChaseMode" (the editor value is the default for an absent key) and of "Money" (absent reads
+  // 0).
   int ChaseMode = 0;
   engine::Ref<engine::SceneObject> ChaseAssets;
   engine::Ref<engine::SceneObject> PoliceContainer;

@@ -65,7 +65,9 @@ void FinishLineScript::finish(const engine::Ref<engine::SceneObject>& panel) {
 }
 
 void FinishLineScript::reflect(engine::ClassBuilder<FinishLineScript>& c) {
-  c.field("WinUI", &FinishLineScript::WinUI).field("LoseUI", &FinishLineScript::LoseUI).field("Ads", &FinishLineScript::Ads);
+  c.field("WinUI", &FinishLineScript::WinUI)
+      .field("LoseUI", &FinishLineScript::LoseUI)
+      .field("Ads", &FinishLineScript::Ads);
 }
 
 void CheckpointTrigger::onVolumeEnter(engine::Collider& other) {

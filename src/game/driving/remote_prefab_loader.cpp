@@ -28,7 +28,7 @@ engine::Routine RemotePrefabLoader::LoadAndInstantiateVehiclePrefab() {
   struct WaitingFlag {
     engine::Ref<RemotePrefabLoader> owner;
     ~WaitingFlag() {
-      if (owner) owner->waiting_ = false;
+      if (RemotePrefabLoader* o = owner.get()) o->waiting_ = false;
     }
   } flag{this};
   waiting_ = true;

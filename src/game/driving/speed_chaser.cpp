@@ -27,7 +27,9 @@ void SpeedChaser::AddMoney() {
 }
 
 void SpeedChaser::reflect(engine::ClassBuilder<SpeedChaser>& c) {
-  c.field("FasterUI", &SpeedChaser::FasterUI).field("Text", &SpeedChaser::Text).method("AddMoney", &SpeedChaser::AddMoney);
+  c.field("FasterUI", &SpeedChaser::FasterUI)
+      .field("Text", &SpeedChaser::Text)
+      .method("AddMoney", &SpeedChaser::AddMoney);
 }
 
 }  // namespace game

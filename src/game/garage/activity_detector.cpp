@@ -24,7 +24,8 @@ void ActivityDetector::reflect(engine::ClassBuilder<ActivityDetector>& c) {
 void ActivityDetector::onStart() {
   lastInteractionTime = time().time();
   switchObject(CameraAction, true);
-  for (auto* o : {&PathCamera1, &PathCamera2, &PathCamera3, &AnimatorCamera, &Canvas2}) switchObject(*o, false);
+  for (auto* o : {&PathCamera1, &PathCamera2, &PathCamera3, &AnimatorCamera, &Canvas2})
+    switchObject(*o, false);
 }
 
 void ActivityDetector::onFrame() {

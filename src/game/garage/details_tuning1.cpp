@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 // The six stored values in their fixed order, by key suffix.
-constexpr const char* kKeys[6] = {"_FrontCamber", "_BackCamber", "_FrontOffset",
+constexpr const char* kKeys[6] = {"_FrontCamber", "_BackCamber",  "_FrontOffset",
                                   "_BackOffset",  "_FrontHeight", "_BackHeight"};
 
 void turn(const engine::Ref<engine::SceneObject>& o, float degrees) {

@@ -15,8 +15,8 @@ struct Resolution {
   int width, height;
   const char* label;
 };
-constexpr std::array<Resolution, 3> kResolutions = {{{640, 480, "640x480"}, {800, 600, "800x600"},
-                                                     {1280, 720, "1280x720"}}};
+constexpr std::array<Resolution, 3> kResolutions = {
+    {{640, 480, "640x480"}, {800, 600, "800x600"}, {1280, 720, "1280x720"}}};
 constexpr int kQualityLevels = static_cast<int>(engine::RenderSettings::kQualityNames.size());
 
 void setText(const engine::Ref<engine::Label>& label, std::string text) {
@@ -84,14 +84,16 @@ void Options::onFrame() {
 
 void Options::NextResolution() {
   playClip(AuSource, ButtonSound);
-  ResolutionSelected = ResolutionSelected + 1 == static_cast<int>(kResolutions.size()) ? 0 : ResolutionSelected + 1;
+  ResolutionSelected =
+      ResolutionSelected + 1 == static_cast<int>(kResolutions.size()) ? 0 : ResolutionSelected + 1;
   prefs().setInt("Resolution", ResolutionSelected);
   applyScreen();
 }
 
 void Options::PreviousResolution() {
   playClip(AuSource, ButtonSound);
-  ResolutionSelected = ResolutionSelected == 0 ? static_cast<int>(kResolutions.size()) - 1 : ResolutionSelected - 1;
+  ResolutionSelected =
+      ResolutionSelected == 0 ? static_cast<int>(kResolutions.size()) - 1 : ResolutionSelected - 1;
   prefs().setInt("Resolution", ResolutionSelected);
   applyScreen();
 }

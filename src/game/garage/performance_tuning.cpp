@@ -175,8 +175,8 @@ void PerformanceTuning::Load() {
   for (int category = 0; category < kCategoryCount; ++category) {
     int stored = prefs().getInt(levelKey(CarSelected, category), 0);
     if (stored < 0 || (stored >= counts[category] && stored != 0)) {
-      log().warning("The fitted " + std::string(kCategories[static_cast<size_t>(category)].word) +
-                    " stage " + std::to_string(stored) + " of '" + e->CarName + "' is not in its list of " +
+      log().warning("The fitted " + std::string(kCategories[static_cast<size_t>(category)].word) + " stage " +
+                    std::to_string(stored) + " of '" + e->CarName + "' is not in its list of " +
                     std::to_string(counts[category]) + "; stage 0 is shown.");
       stored = 0;
     }
@@ -239,9 +239,15 @@ void PerformanceTuning::BuyPerformance() {
   }
   Money = *balance;
   switch (CategorySelected) {
-    case 0: e->CarEngine[static_cast<size_t>(stage)].Bought = true; break;
-    case 1: e->CarTurbo[static_cast<size_t>(stage)].Bought = true; break;
-    default: e->CarBrake[static_cast<size_t>(stage)].Bought = true; break;
+    case 0:
+      e->CarEngine[static_cast<size_t>(stage)].Bought = true;
+      break;
+    case 1:
+      e->CarTurbo[static_cast<size_t>(stage)].Bought = true;
+      break;
+    default:
+      e->CarBrake[static_cast<size_t>(stage)].Bought = true;
+      break;
   }
   prefs().setInt(unlockedKey(e->CarName, CategorySelected, stage), 1);
   // One flush for the balance and the stage: a process killed now keeps both or neither.
@@ -261,9 +267,15 @@ void PerformanceTuning::FitPerformance() {
   float value = 0;
   // Always the base plus the one fitted stage: bonuses of other bought stages never add up.
   switch (CategorySelected) {
-    case 0: value = c->HorsePower = e->HorsePower + e->CarEngine[s].HP; break;
-    case 1: value = c->Torque = e->Torque + e->CarTurbo[s].NM; break;
-    default: value = c->BrakeTorque = e->BrakeTorque + e->CarBrake[s].BNM; break;
+    case 0:
+      value = c->HorsePower = e->HorsePower + e->CarEngine[s].HP;
+      break;
+    case 1:
+      value = c->Torque = e->Torque + e->CarTurbo[s].NM;
+      break;
+    default:
+      value = c->BrakeTorque = e->BrakeTorque + e->CarBrake[s].BNM;
+      break;
   }
   prefs().setInt(levelKey(CarSelected, CategorySelected), stage);
   prefs().setFloat(statsKey(e->CarName, CategorySelected), value);
@@ -286,43 +298,57 @@ CarSelector::Cars* PerformanceTuning::catalogueEntry() {
 
 int& PerformanceTuning::browsedStage() {
   switch (CategorySelected) {
-    case 0: return EngineLevelSelected;
-    case 1: return TurboLevelSelected;
-    default: return BrakeLevelSelected;
+    case 0:
+      return EngineLevelSelected;
+    case 1:
+      return TurboLevelSelected;
+    default:
+      return BrakeLevelSelected;
   }
 }
 
 int PerformanceTuning::stageCount(const Cars& e) const {
   switch (CategorySelected) {
-    case 0: return static_cast<int>(e.CarEngine.size());
-    case 1: return static_cast<int>(e.CarTurbo.size());
-    default: return static_cast<int>(e.CarBrake.size());
+    case 0:
+      return static_cast<int>(e.CarEngine.size());
+    case 1:
+      return static_cast<int>(e.CarTurbo.size());
+    default:
+      return static_cast<int>(e.CarBrake.size());
   }
 }
 
 bool PerformanceTuning::stageBought(const Cars& e, int stage) const {
   auto s = static_cast<size_t>(stage);
   switch (CategorySelected) {
-    case 0: return e.CarEngine[s].Bought;
-    case 1: return e.CarTurbo[s].Bought;
-    default: return e.CarBrake[s].Bought;
+    case 0:
+      return e.CarEngine[s].Bought;
+    case 1:
+      return e.CarTurbo[s].Bought;
+    default:
+      return e.CarBrake[s].Bought;
   }
 }
 
 int PerformanceTuning::stagePrice(const Cars& e, int stage) const {
   auto s = static_cast<size_t>(stage);
   switch (CategorySelected) {
-    case 0: return e.CarEngine[s].price;
-    case 1: return e.CarTurbo[s].price;
-    default: return e.CarBrake[s].price;
+    case 0:
+      return e.CarEngine[s].price;
+    case 1:
+      return e.CarTurbo[s].price;
+    default:
+      return e.CarBrake[s].price;
   }
 }
 
 void PerformanceTuning::showCategoryPictures() {
   int count = static_cast<int>(CategoryImage.size());
   showPicture(CategoryImageUI, CategoryImage, CategorySelected);
-  showPicture(NextCategoryImageUI, CategoryImage, CategorySelected + 1 > kCategoryCount - 1 ? 0 : CategorySelected + 1);
-  showPicture(PreviuosCategoryImageUI, CategoryImage, CategorySelected - 1 < 0 ? count - 1 : CategorySelected - 1);
+  showPicture(NextCategoryImageUI, CategoryImage,
+              CategorySelected + 1 > kCategoryCount - 1 ? 0 : CategorySelected + 1);
+  showPicture(PreviuosCategoryImageUI, CategoryImage,
+              CategorySelected - 1 < 0 ? count - 1 : CategorySelected - 1);
 }
 
 void PerformanceTuning::showLevel() {

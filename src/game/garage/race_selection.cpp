@@ -88,7 +88,8 @@ void RaceSelection::onFrame() {
 void RaceSelection::Load() {
   for (size_t i = 0; i < track.size(); ++i)
     track[i].unlocked = prefs().getInt(unlockedKey(static_cast<int>(i)), 0) == 1;
-  for (size_t i = 0; i < track.size(); ++i) track[i].BestScore = prefs().getInt(scoreKey(static_cast<int>(i)), 0);
+  for (size_t i = 0; i < track.size(); ++i)
+    track[i].BestScore = prefs().getInt(scoreKey(static_cast<int>(i)), 0);
 }
 
 void RaceSelection::Next() {

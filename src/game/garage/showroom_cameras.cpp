@@ -10,7 +10,8 @@
 namespace game {
 
 void BilboardRender::onFrame() {
-  if (engine::Camera* main = engine::Camera::primary(world())) object().setRotation(main->object().rotation());
+  if (engine::Camera* main = engine::Camera::primary(world()))
+    object().setRotation(main->object().rotation());
 }
 
 void CameraController::reflect(engine::ClassBuilder<CameraController>& c) {

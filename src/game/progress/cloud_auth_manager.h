@@ -21,7 +21,8 @@ class CloudAuthManager : public engine::Behaviour {
  public:
   static constexpr const char* UserIdKey = "UserId";
 
-  // The garage catalogue's reload, bound in the scene (CarSelector's Load); it re-reads the store after a load.
+  // The garage catalogue's reload, bound in the scene (CarSelector's Load); it re-reads the store after a
+  // load.
   engine::Event<> Carselector;
   services::AccountService* auth = nullptr;
   std::optional<services::User> user;

@@ -30,7 +30,8 @@ struct MissionProgress {
 };
 
 inline constexpr MissionProgress kParkingProgress{"CurrentParkingLevel", "ParkinglevelReached", 15, 50, 700};
-inline constexpr MissionProgress kTransportProgress{"CurrentTransportLevel", "TransportlevelReached", 3, 500, 500};
+inline constexpr MissionProgress kTransportProgress{"CurrentTransportLevel", "TransportlevelReached", 3, 500,
+                                                    500};
 
 // "mm:ss" of whole minutes and whole seconds, each at least two digits; negative times read as 0.
 std::string countdownText(float seconds);

@@ -77,14 +77,29 @@ struct Kit {
   template <class F>
   void withCategory(int category, F&& f) {
     switch (category) {
-      case 0: f(FrontBumpers); break;
-      case 1: f(RearBumpers); break;
-      case 2: f(SideSkirts); break;
-      case 3: f(Hoods); break;
-      case 4: f(Roofs); break;
-      case 5: f(spoilers); break;
-      case kKitWheels: f(Wheels); break;
-      default: break;
+      case 0:
+        f(FrontBumpers);
+        break;
+      case 1:
+        f(RearBumpers);
+        break;
+      case 2:
+        f(SideSkirts);
+        break;
+      case 3:
+        f(Hoods);
+        break;
+      case 4:
+        f(Roofs);
+        break;
+      case 5:
+        f(spoilers);
+        break;
+      case kKitWheels:
+        f(Wheels);
+        break;
+      default:
+        break;
     }
   }
 
@@ -114,12 +129,13 @@ void showKit(Kit<Priced>& kit, const KitSelection& selected) {
       if constexpr (requires { parts[0].object; }) {
         for (auto& part : parts) switchObject(part.object, false);
         int s = *selected[static_cast<size_t>(category)];
-        if (s >= 0 && s < static_cast<int>(parts.size())) switchObject(parts[static_cast<size_t>(s)].object, true);
+        if (s >= 0 && s < static_cast<int>(parts.size()))
+          switchObject(parts[static_cast<size_t>(s)].object, true);
       }
     });
   }
-  for (auto wheel : {&KitWheelSet<Priced>::WheelFL, &KitWheelSet<Priced>::WheelFR, &KitWheelSet<Priced>::WheelRL,
-                     &KitWheelSet<Priced>::WheelRR})
+  for (auto wheel : {&KitWheelSet<Priced>::WheelFL, &KitWheelSet<Priced>::WheelFR,
+                     &KitWheelSet<Priced>::WheelRL, &KitWheelSet<Priced>::WheelRR})
     for (auto& set : kit.Wheels) switchObject(set.*wheel, false);
   int s = *selected[kKitWheels];
   if (s >= 0 && s < static_cast<int>(kit.Wheels.size())) {

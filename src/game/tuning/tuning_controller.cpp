@@ -101,7 +101,8 @@ void TuningController::Load() {
   for (int category = 0; category < kKitCategoryCount; ++category)
     kit->withCategory(category, [&](auto& parts) {
       for (size_t i = 0; i < parts.size(); ++i)
-        parts[i].unlocked = prefs().getInt(kitOwnershipKey(kit->CarName, category, static_cast<int>(i)), 0) == 1;
+        parts[i].unlocked =
+            prefs().getInt(kitOwnershipKey(kit->CarName, category, static_cast<int>(i)), 0) == 1;
     });
   readFittedParts(prefs(), TuningCarSelected, kit->partCounts(), selection());
   ShowParts();

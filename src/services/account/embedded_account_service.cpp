@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "services/account/credential_rules.h"
 #include "services/sqlite_connection.h"
@@ -53,7 +54,7 @@ std::chrono::system_clock::time_point fromUnixSeconds(std::int64_t s) {
 }
 
 [[noreturn]] void throwErrno(const std::string& what) {
-  throw StorageError(what + ": " + std::strerror(errno));
+  throw StorageError(what + ": " + std::generic_category().message(errno));
 }
 
 void writeAll(int fd, const std::string& bytes, const std::string& what) {

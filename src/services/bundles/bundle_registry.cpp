@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace services {
 
@@ -233,7 +234,7 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
   FileDescriptor file{::open(canonical.c_str(), O_RDONLY | O_CLOEXEC)};
   struct stat st {};
   if (file.fd < 0 || fstat(file.fd, &st) != 0) {
-    refuse(std::strerror(errno));
+    refuse(std::generic_category().message(errno));
     return;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -265,7 +266,7 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
     ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      refuse(std::strerror(errno));
+      refuse(std::generic_category().message(errno));
       return;
     }
     if (n == 0) break;

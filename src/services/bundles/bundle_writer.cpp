@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace services {
@@ -106,11 +107,12 @@ std::optional<std::string> writeBundle(const std::string& path, BundleKind kind,
 
   std::filesystem::path target(path);
   std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / std::string(1, '.').append(target.filename().string()).append(".XXXXXX")).string();
+  std::string pattern =
+      (folder / std::string(1, '.').append(target.filename().string()).append(".XXXXXX")).string();
   std::vector<char> tempName(pattern.begin(), pattern.end());
   tempName.push_back('\0');
   int fd = mkstemp(tempName.data());
-  if (fd < 0) return fail(std::strerror(errno));
+  if (fd < 0) return fail(std::generic_category().message(errno));
 
   auto abandon = [&](const std::string& reason) {
     close(fd);
@@ -123,17 +125,17 @@ std::optional<std::string> writeBundle(const std::string& path, BundleKind kind,
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return abandon(std::strerror(errno));
+    if (n <= 0) return abandon(std::generic_category().message(errno));
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0) return abandon(std::strerror(errno));
+  if (fsync(fd) != 0) return abandon(std::generic_category().message(errno));
   if (close(fd) != 0) {
     unlink(tempName.data());
-    return fail(std::strerror(errno));
+    return fail(std::generic_category().message(errno));
   }
   if (std::rename(tempName.data(), path.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
+    std::string reason = std::generic_category().message(errno);
     unlink(tempName.data());
     return fail(reason);
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "engine/world.h"
@@ -35,7 +36,7 @@ std::string writeCacheFile(const fs::path& path, const std::vector<uint8_t>& byt
   fs::path tmp = path;
   tmp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) return std::generic_category().message(errno);
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -43,9 +44,10 @@ std::string writeCacheFile(const fs::path& path, const std::vector<uint8_t>& byt
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
-  std::string error = written == bytes.size() ? "" : std::strerror(errno);
-  if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
-  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  std::string error = written == bytes.size() ? "" : std::generic_category().message(errno);
+  if (::close(fd) != 0 && error.empty()) error = std::generic_category().message(errno);
+  if (error.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+    error = std::generic_category().message(errno);
   if (!error.empty()) ::unlink(tmp.c_str());
   return error;
 }
