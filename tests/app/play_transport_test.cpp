@@ -32,7 +32,8 @@ TEST(PlayTransport, DeliveringTheFirstTrailerPaysItsRewardOnContinue) {
             "pref Money = 2000\n"
             "pref CurrentTransportLevel = 2\n"
             "active TransportManager/Levels/2 = true\n"
-            "active Canvas/TransportUI/Success = false\n");
+            "active Canvas/TransportUI/Success = false\n"
+            "active Canvas/TransportUI/Arrived = false\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
