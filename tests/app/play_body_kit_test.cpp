@@ -9,8 +9,8 @@
 
 namespace {
 
-// The part bought and fitted in the garage is the part the driven car carries on the road.
-TEST(PlayBodyKit, TheSpoilerFittedInTheGarageRidesOnTheDrivenCar) {
+// The part bought and fitted and the paint chosen in the garage are what the driven car carries on the road.
+TEST(PlayBodyKit, TheSpoilerFittedAndThePaintChosenInTheGarageRideOnTheDrivenCar) {
   testing_support::TempDir data;
   ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
   {
@@ -33,8 +33,9 @@ TEST(PlayBodyKit, TheSpoilerFittedInTheGarageRidesOnTheDrivenCar) {
             "active Showroom/Vehicles/M3/Tuning/Spoiler/Spoiler2 = true\n"
             "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = true\n"
             "active SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler0 = false\n"
-            // The part wears the body's paint; the driving scene's painter shows a never-painted M3 white.
-            "material SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = M3color 1.00 1.00 1.00 1.00\n");
+            // The part wears the body's material, so the red chosen in the garage shows on the wing as well.
+            "material SpawnPoint/FreeRoam/M3/Tuning/Spoiler/Spoiler2 = M3color 0.80 0.04 0.04 1.00\n"
+            "material SpawnPoint/FreeRoam/M3/Body = M3color 0.80 0.04 0.04 1.00\n");
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
