@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Frame time of the garage menu ("MainMenu") and of the demo scene in a 1280x720 window, beside an empty window
-# measured in the same run, all on a private Xvfb server with Mesa's software renderer. Prints the
-# --frame-stats lines and the ratios of medians. Goal: the menu's median costs at most twice the empty
-# window's; the script exits 1 when it does not (the demo's ratio is shown for comparison only).
+# Frame time of the garage menu ("MainMenu") at the first start's quality ("Good") and at "Fastest", of a
+# driving frame on the day map and of the demo scene in a 1280x720 window, beside an empty window measured in
+# the same run, all on a private Xvfb server with Mesa's software renderer. Prints the --frame-stats lines
+# (with the last frame's draw calls and triangles) and the ratios of medians. Goal: the menu's median costs at
+# most twice the empty window's; the script exits 1 when it does not (the other ratios are for comparison).
 # Usage: bench/frame_time.sh [BUILD_DIR] [FRAMES]   (default: build, 600 frames)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,17 +35,30 @@ run() { "$exe" --data-dir "$tmp/data" --frame-stats "$frames" "$@" 2>/dev/null; 
 empty="$(run --content-dir "$tmp/content" --scene Empty)"
 demo="$(run --demo)"
 
-# The menu comes through a real first start; its first frames (the start-up screen) are counted too.
+# The game's screens come through a real first start, which downloads the bundles once; each screen is then
+# reached by a script and measured from there, so the start-up screen is not counted.
 bash "$root/scripts/ship-settings.sh" "$build" "$tmp/data/cloud"
-printf 'wait scene MainMenu 60\n' >"$tmp/menu.script"
-"$exe" --data-dir "$tmp/data" --script "$tmp/menu.script" >/dev/null 2>&1
-menu="$(run)"
+printf 'wait scene MainMenu 60\n' >"$tmp/start.script"
+"$exe" --data-dir "$tmp/data" --script "$tmp/start.script" >/dev/null 2>&1
+screen() {
+  printf '%b' "$2" >"$tmp/$1.script"
+  "$exe" --data-dir "$tmp/data" --window --script "$tmp/$1.script" --frame-stats "$frames" 2>/dev/null | tail -n 1
+}
+menu="$(screen menu 'wait scene MainMenu 60\nframes 30\n')"
+fastest="$(screen fastest 'wait scene MainMenu 60\nclick Canvas/Quality/Low\nframes 30\n')"
+# The car drives in a circle, so that the view stays in the same streets.
+driving="$(screen driving 'wait scene MainMenu 60\nclick Canvas/Play\nwait scene Scene_Day 60\npress W\npress D\nframes 60\n')"
 
-echo "empty window: $empty"
-echo "demo scene:   $demo"
-echo "garage menu:  $menu"
+echo "empty window:      $empty"
+echo "demo scene:        $demo"
+echo "garage, Good:      $menu"
+echo "garage, Fastest:   $fastest"
+echo "day map, driving:  $driving"
 median() { sed -E 's/.*median ([0-9.]+) ms.*/\1/' <<<"$1"; }
-awk -v d="$(median "$demo")" -v m="$(median "$menu")" -v e="$(median "$empty")" 'BEGIN {
-  printf "demo / empty (median): %.2f\nmenu / empty (median): %.2f (goal: at most 2)\n", d / e, m / e
+awk -v d="$(median "$demo")" -v m="$(median "$menu")" -v e="$(median "$empty")" -v f="$(median "$fastest")" \
+  -v r="$(median "$driving")" 'BEGIN {
+  printf "demo / empty (median): %.2f\n", d / e
+  printf "garage Fastest / empty (median): %.2f\nday map driving / empty (median): %.2f\n", f / e, r / e
+  printf "menu / empty (median): %.2f (goal: at most 2)\n", m / e
   if (!(e > 0 && m / e <= 2)) { print "frame_time.sh: the menu misses its goal" > "/dev/stderr"; exit 1 }
 }'

@@ -88,31 +88,48 @@ MeshData sphere() {
   return m;
 }
 
+MeshData wheel() {
+  // A wheel is a cylinder lying on its side: its axle runs along the object's X axis.
+  MeshData m = cylinder();
+  for (auto& v : m.vertices) {
+    std::swap(v.position.x, v.position.y);
+    std::swap(v.normal.x, v.normal.y);
+  }
+  return m;
+}
+
+// Turns every triangle to face the way its vertices' normals point, which for a closed shape is outward; the
+// shapes above are built for their normals, not their winding (the wheel's swap of axes mirrors it, too).
+MeshData closedShape(MeshData m) {
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const auto& a = m.vertices[m.indices[t]];
+    const auto& b = m.vertices[m.indices[t + 1]];
+    const auto& c = m.vertices[m.indices[t + 2]];
+    Vec3 facing = Vec3::cross(b.position - a.position, c.position - a.position);
+    if (Vec3::dot(facing, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
+  m.closed = true;
+  return m;
+}
+
 }  // namespace
 
 MeshData MeshData::primitive(engine::MeshKind kind) {
   switch (kind) {
     case engine::MeshKind::Box:
-      return box();
+      return closedShape(box());
     case engine::MeshKind::Plane:
       return plane();
     case engine::MeshKind::Cylinder:
-      return cylinder();
+      return closedShape(cylinder());
     case engine::MeshKind::Sphere:
-      return sphere();
-    case engine::MeshKind::Wheel: {
-      // A wheel is a cylinder lying on its side: its axle runs along the object's X axis.
-      MeshData m = cylinder();
-      for (auto& v : m.vertices) {
-        std::swap(v.position.x, v.position.y);
-        std::swap(v.normal.x, v.normal.y);
-      }
-      return m;
-    }
+      return closedShape(sphere());
+    case engine::MeshKind::Wheel:
+      return closedShape(wheel());
     case engine::MeshKind::Generated:
       break;
   }
-  return box();
+  return closedShape(box());
 }
 
 MeshData MeshData::from(const engine::Mesh& mesh) {

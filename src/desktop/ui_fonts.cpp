@@ -9,6 +9,8 @@ namespace desktop {
 namespace {
 constexpr float kSizes[] = {16, 32, 64};
 constexpr float kPasswordSize = 32;
+// Basic Latin and Latin-1, and the up and down triangles of the gear shifters.
+constexpr ImWchar kTextRanges[] = {0x0020, 0x00FF, 0x25B2, 0x25B2, 0x25BC, 0x25BC, 0};
 // Basic Latin and Latin-1 without '*', which the password face draws as a dot instead.
 constexpr ImWchar kPasswordRanges[] = {0x0020, 0x0029, 0x002B, 0x00FF, 0};
 }  // namespace
@@ -32,7 +34,8 @@ void UiFonts::load(const std::string& facePath, std::string& warning) {
   }
   ImFontConfig config;
   config.OversampleH = 2;
-  for (float size : kSizes) sizes_.push_back(atlas.AddFontFromFileTTF(facePath.c_str(), size, &config));
+  for (float size : kSizes)
+    sizes_.push_back(atlas.AddFontFromFileTTF(facePath.c_str(), size, &config, kTextRanges));
   password_ = atlas.AddFontFromFileTTF(facePath.c_str(), kPasswordSize, &config, kPasswordRanges);
   const int dot = 14;
   int rect = atlas.AddCustomRectFontGlyph(password_, '*', dot, dot, dot + 6,

@@ -39,18 +39,19 @@ bool kindOf(const engine::UiElement& e, UiKind& kind) {
   return true;
 }
 
-void collect(const engine::SceneObject& o, const engine::Canvas& canvas, Scale s, bool root,
+void collect(const engine::SceneObject& o, const engine::Canvas& canvas, Scale s, bool root, bool dimmed,
              std::vector<PlacedElement>& out) {
   if (!o.activeInHierarchy()) return;
   // A nested canvas is drawn in its own turn, by its own sort order.
   if (!root && o.component<engine::Canvas>()) return;
+  if (const auto* b = o.component<engine::Button>(); b && b->enabled() && !b->interactable) dimmed = true;
   for (auto& c : o.components()) {
     auto* e = dynamic_cast<engine::UiElement*>(c.get());
     UiKind kind;
     if (!e || !e->enabled() || !kindOf(*e, kind)) continue;
-    out.push_back({e, kind, scaled(e->rect, s), s.y});
+    out.push_back({e, kind, scaled(e->rect, s), s.y, dimmed});
   }
-  for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), canvas, s, false, out);
+  for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), canvas, s, false, dimmed, out);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ std::vector<PlacedElement> UiLayout::place(engine::World& world, engine::Vec2 wi
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
   std::vector<PlacedElement> out;
-  for (auto* c : canvases) collect(c->object(), *c, canvasScale(*c, windowSize), true, out);
+  for (auto* c : canvases) collect(c->object(), *c, canvasScale(*c, windowSize), true, false, out);
   return out;
 }
 

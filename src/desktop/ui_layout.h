@@ -18,6 +18,8 @@ struct PlacedElement {
   engine::Rect rect;
   // Window units per reference unit, vertically: font sizes scale with it.
   float scale = 1;
+  // On or inside a button the player cannot use: its text reads as disabled too.
+  bool dimmed = false;
 };
 
 // Elements that take pointer input: the topmost one under the pointer gets it.

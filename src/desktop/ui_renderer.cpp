@@ -62,6 +62,20 @@ const Color kTrack{0.1f, 0.1f, 0.12f, 0.8f};
 const Color kAccent{0.25f, 0.6f, 0.95f, 1};
 const Color kHandle{0.95f, 0.95f, 0.97f, 1};
 
+// A padlock in the top right corner of a button the player cannot use yet, clear of its centred text.
+void lock(ImDrawList& dl, const engine::Rect& r, float scale) {
+  float size = std::clamp(std::min(r.w, r.h) * 0.28f, 9 * scale, 22 * scale);
+  float inset = size * 0.18f;
+  float x = r.x + r.w - size - inset, y = r.y + inset;
+  float bodyTop = y + size * 0.45f;
+  ImU32 ink = rgba({0.93f, 0.93f, 0.95f, 0.95f});
+  dl.PathArcTo(ImVec2(x + size / 2, bodyTop + size * 0.05f), size * 0.28f, engine::kPi, 2 * engine::kPi, 12);
+  dl.PathStroke(ink, ImDrawFlags_None, std::max(1.5f, size * 0.13f));
+  dl.AddRectFilled(ImVec2(x, bodyTop), ImVec2(x + size, y + size), ink, size * 0.12f);
+  dl.AddCircleFilled(ImVec2(x + size / 2, bodyTop + (y + size - bodyTop) * 0.45f), size * 0.1f,
+                     rgba({0.2f, 0.2f, 0.23f, 1}));
+}
+
 }  // namespace
 
 void UiRenderer::draw(engine::World& world, engine::Vec2 displaySize, engine::Vec2 pointer) {
@@ -151,7 +165,7 @@ void UiRenderer::text(ImDrawList& dl, const std::string& s, float pixels, engine
 }
 
 void UiRenderer::label(const engine::Label& l, const PlacedElement& p, ImDrawList& dl) {
-  text(dl, l.text, l.fontSize * p.scale, p.rect, l.alignment, rgba(l.color));
+  text(dl, l.text, l.fontSize * p.scale, p.rect, l.alignment, rgba(p.dimmed ? greyed(l.color) : l.color));
 }
 
 void UiRenderer::image(const engine::Image& i, const PlacedElement& p, ImDrawList& dl) {
@@ -183,19 +197,25 @@ void UiRenderer::button(engine::World& world, engine::Button& b, const PlacedEle
     held = ImGui::IsItemActive();
   }
   const float rounding = 6 * p.scale;
+  bool chosen = b.selected && b.interactable;
   // With an image on the same object the image is the button's face; the button only adds its state on top.
   if (b.object().component<engine::Image>()) {
     if (!b.interactable)
       dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba({0.5f, 0.5f, 0.5f, 0.55f}), rounding);
-    else if (held || hovered)
-      dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba({1, 1, 1, held ? 0.2f : 0.1f}), rounding);
+    else if (float light = held ? 0.2f : chosen ? 0.18f : hovered ? 0.1f : 0; light > 0)
+      dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba({1, 1, 1, light}), rounding);
   } else {
+    // The chosen one of a row of choices takes the accent colour, whatever colour the row has.
+    Color face = chosen ? kAccent : b.color;
     Color c = !b.interactable ? greyed(b.color)
-              : held          ? shade(b.color, 0.75f)
-              : hovered       ? shade(b.color, 1.3f)
-                              : b.color;
+              : held          ? shade(face, 0.75f)
+              : hovered       ? shade(face, 1.3f)
+                              : face;
     dl.AddRectFilled(minOf(p.rect), maxOf(p.rect), rgba(c), rounding);
   }
+  if (chosen)
+    dl.AddRect(minOf(p.rect), maxOf(p.rect), rgba(kHandle), rounding, 0, std::max(2.0f, 2.5f * p.scale));
+  if (!b.interactable) lock(dl, p.rect, p.scale);
   if (clicked && b.interactable) post(world, b, [](engine::Button& x) { x.click(); });
   if (held && b.interactable) {
     ImVec2 m = ImGui::GetIO().MousePos;

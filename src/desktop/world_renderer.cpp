@@ -46,6 +46,14 @@ float brightness(Vec3 c) {
   return std::max({c.x, c.y, c.z});
 }
 
+// The determinant of a matrix's rotation and scale part: negative where it mirrors, which turns the winding of
+// every face it draws.
+float handedness(const Mat4& m) {
+  auto a = [&m](int r, int c) { return m.at(r, c); };
+  return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+         a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+}
+
 // The six planes of a clip matrix (a x + b y + c z + d >= 0 inside), for culling spheres.
 struct Frustum {
   std::array<Vec4, 6> planes;
@@ -94,6 +102,7 @@ void upload(WorldRendererMesh& m, const MeshData& data) {
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshData::Vertex, u)));
   glBindVertexArray(0);
   m.count = static_cast<GLsizei>(data.indices.size());
+  m.closed = data.closed;
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
 }
@@ -108,24 +117,48 @@ void destroy(WorldRendererMesh& m) {
 }  // namespace
 
 QualityProfile QualityProfile::forLevel(int level) {
-  static constexpr QualityProfile kTable[] = {{0, 0}, {512, 0}, {1024, 2}, {2048, 4}, {2048, 8}};
+  // A software renderer pays for multisampling on every pixel of every layer; smoothing the finished picture
+  // costs one pass over the screen, so the middle level takes that instead.
+  static constexpr QualityProfile kTable[] = {
+      {0, 0, false}, {512, 0, false}, {1024, 0, true}, {2048, 4, false}, {2048, 8, false}};
   return kTable[std::clamp(level, 0, 4)];
 }
 
+// What a material gives the lit shader.
+struct WorldRenderer::Surface {
+  Color color;
+  float smoothness, metallic, emission;
+  bool lit;
+  static Surface of(const engine::Material* material);
+};
+
+WorldRenderer::Surface WorldRenderer::Surface::of(const engine::Material* material) {
+  // A renderer without a material shows plain grey rather than vanishing.
+  if (!material) return {{0.7f, 0.7f, 0.7f, 1}, 0.5f, 0, 0, true};
+  return {material->mainColor(), material->getFloat("_Smoothness", 0.5f), material->getFloat("_Metallic", 0),
+          material->getFloat("_Emission", 0), !(material->shader() && material->shader()->model == "unlit")};
+}
+
+// One mesh as one renderer places it, with the material of its first slot.
 struct WorldRenderer::DrawItem {
   const WorldRendererMesh* mesh;
   Mat4 model, normal;
-  Color color;
-  float smoothness, metallic, emission;
-  bool lit, castShadows;
-  float distance;
+  Surface surface;
+  bool castShadows, mirrored;
+  // From the camera to the nearest point of the bounding sphere (for culling) and to its centre (for order).
+  float distance, centreDistance;
   Vec3 centre;
   float radius;
 };
 
 struct WorldRenderer::Frame {
   engine::World* world = nullptr;
+  engine::Camera* camera = nullptr;
+  QualityProfile quality{};
+  int width = 0, height = 0, samples = 0;
+  CameraView view;
   Mat4 viewProj;
+  bool viewMirrors = false;
   Vec3 eye, forward;
   Color sky;
   Vec3 zenith, horizon, ground, sunDirection, sunColor;
@@ -151,6 +184,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   if (!r->depth_) return nullptr;
   r->line_ = GlProgram::build("line", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!r->line_) return nullptr;
+  r->smooth_ = GlProgram::build("edge smoothing", shaders::kPresentVertex, shaders::kEdgeSmoothFragment, error);
+  if (!r->smooth_) return nullptr;
   r->particles_ = ParticleRenderer::create(error);
   if (!r->particles_) return nullptr;
 
@@ -167,7 +202,7 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                         reinterpret_cast<const void*>(3 * sizeof(float)));
-  glGenVertexArrays(1, &r->skyVao_);
+  glGenVertexArrays(1, &r->screenVao_);
   glBindVertexArray(0);
   glGetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
   // A placeholder map keeps the shadow sampler valid while shadows are off.
@@ -180,7 +215,7 @@ WorldRenderer::~WorldRenderer() {
   for (auto& [name, g] : generated_) destroy(g.gpu);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &lineVbo_);
-  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteVertexArrays(1, &screenVao_);
   release(scene_);
   release(resolve_);
   glDeleteTextures(1, &shadowTexture_);
@@ -189,7 +224,10 @@ WorldRenderer::~WorldRenderer() {
 
 void WorldRenderer::release(Target& t) {
   glDeleteFramebuffers(1, &t.fbo);
-  glDeleteRenderbuffers(1, &t.color);
+  if (t.samples > 0)
+    glDeleteRenderbuffers(1, &t.color);
+  else
+    glDeleteTextures(1, &t.color);
   glDeleteRenderbuffers(1, &t.depth);
   t = Target{};
 }
@@ -202,10 +240,21 @@ bool WorldRenderer::ensureTarget(Target& t, int width, int height, int samples, 
   t.samples = samples;
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glGenRenderbuffers(1, &t.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  } else {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  }
   if (withDepth) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -254,12 +303,25 @@ const WorldRendererMesh* WorldRenderer::meshFor(engine::World& world, const engi
 void WorldRenderer::draw(engine::World& world, int width, int height) {
   if (width <= 0 || height <= 0) return;
   counts_ = {};
-  engine::RenderSettings& settings = world.render();
-  QualityProfile quality = QualityProfile::forLevel(settings.qualityLevel());
-  engine::Camera* camera = engine::Camera::primary(world);
-
   Frame f;
+  beginFrame(f, world, engine::Camera::primary(world));
+  if (!prepareTarget(f, width, height)) return;
+  if (f.camera) {
+    setView(f, *f.camera);
+    gatherLight(f);
+    gatherItems(f);
+    gatherProjectors(f);
+    if (f.shadowResolution > 0) drawShadows(f);
+    drawScene(f);
+  }
+  present(f, width, height);
+}
+
+void WorldRenderer::beginFrame(Frame& f, engine::World& world, engine::Camera* camera) {
+  engine::RenderSettings& settings = world.render();
   f.world = &world;
+  f.camera = camera;
+  f.quality = QualityProfile::forLevel(settings.qualityLevel());
   if (settings.skyMaterial())
     f.sky = clamped(settings.skyMaterial()->mainColor());
   else if (camera)
@@ -273,127 +335,146 @@ void WorldRenderer::draw(engine::World& world, int width, int height) {
   f.horizon = sky;
   f.ground = sky * 0.35f;
   f.night = std::clamp(1.0f - brightness(sky) * 2.4f, 0.0f, 1.0f);
+}
 
-  int w = std::max(1, static_cast<int>(std::lround(width * settings.renderScale())));
-  int h = std::max(1, static_cast<int>(std::lround(height * settings.renderScale())));
-  int samples = std::min(quality.samples, maxSamples_);
-  if (!ensureTarget(scene_, w, h, samples, true)) {
+bool WorldRenderer::prepareTarget(Frame& f, int width, int height) {
+  float scale = f.world->render().renderScale();
+  f.width = std::max(1, static_cast<int>(std::lround(width * scale)));
+  f.height = std::max(1, static_cast<int>(std::lround(height * scale)));
+  f.samples = std::min(f.quality.samples, maxSamples_);
+  if (!ensureTarget(scene_, f.width, f.height, f.samples, true)) {
     // Some drivers refuse a sample count they advertise; drawing without multisampling beats drawing nothing.
-    samples = 0;
-    if (!ensureTarget(scene_, w, h, 0, true)) return;
+    f.samples = 0;
+    if (!ensureTarget(scene_, f.width, f.height, 0, true)) return false;
   }
-  if (samples > 0 && !ensureTarget(resolve_, w, h, 0, false)) return;
-
+  if (f.samples > 0 && !ensureTarget(resolve_, f.width, f.height, 0, false)) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-  glViewport(0, 0, w, h);
+  glViewport(0, 0, f.width, f.height);
   glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
 
-  if (camera) {
-    engine::SceneObject& co = camera->object();
-    CameraView view;
-    // A camera riding on a vehicle moves with the vehicle as drawn.
-    engine::DrawPlacement eye = engine::drawPlacement(co);
-    view.eye = eye.position;
-    view.rotation = eye.rotation;
-    view.fovY = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
-    view.aspect = static_cast<float>(w) / static_cast<float>(h);
-    view.nearPlane = std::max(camera->nearPlane, 0.001f);
-    view.farPlane = std::max(camera->farPlane, view.nearPlane * 2);
-    f.eye = view.eye;
-    f.forward = view.rotation * Vec3{0, 0, 1};
-    f.viewProj = Mat4::perspective(view.fovY, view.aspect, view.nearPlane, view.farPlane) *
-                 Mat4::view(view.eye, view.rotation);
+void WorldRenderer::setView(Frame& f, const engine::Camera& camera) {
+  CameraView& view = f.view;
+  // A camera riding on a vehicle moves with the vehicle as drawn.
+  engine::DrawPlacement eye = engine::drawPlacement(camera.object());
+  view.eye = eye.position;
+  view.rotation = eye.rotation;
+  view.fovY = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+  view.aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+  view.nearPlane = std::max(camera.nearPlane, 0.001f);
+  view.farPlane = std::max(camera.farPlane, view.nearPlane * 2);
+  f.eye = view.eye;
+  f.forward = view.rotation * Vec3{0, 0, 1};
+  Mat4 viewMatrix = Mat4::view(view.eye, view.rotation);
+  f.viewProj = Mat4::perspective(view.fovY, view.aspect, view.nearPlane, view.farPlane) * viewMatrix;
+  f.viewMirrors = handedness(viewMatrix) < 0;
+}
 
-    engine::Light* light = nullptr;
-    for (auto* l : world.findComponents<engine::Light>())
-      if (l->enabled()) {
-        light = l;
-        break;
-      }
-    if (light) {
-      f.hasLight = true;
-      f.lightDirection = light->object().forward().normalized();
-      Color c = clamped(light->color);
-      float k = std::max(light->intensity, 0.0f);
-      f.lightColor = Vec3{c.r, c.g, c.b} * k;
-      f.sunDirection = f.lightDirection * -1.0f;
-      f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
-      if (light->shadows && quality.shadowResolution > 0) {
-        f.shadowResolution = quality.shadowResolution;
-        f.cascades = ShadowCascades::fit(view, f.lightDirection, settings.shadowCascades(), kShadowDistance,
-                                         f.shadowResolution);
-      }
+void WorldRenderer::gatherLight(Frame& f) {
+  engine::Light* light = nullptr;
+  for (auto* l : f.world->findComponents<engine::Light>())
+    if (l->enabled()) {
+      light = l;
+      break;
     }
-
-    for (auto* r : world.findComponents<engine::MeshRenderer>()) {
-      if (!r->enabled()) continue;
-      engine::SceneObject& o = r->object();
-      Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
-      // Bodies stepped at the physics rate are drawn between their last two steps, so motion stays smooth.
-      engine::DrawPlacement at = engine::drawPlacement(o);
-      DrawItem item;
-      item.mesh = meshFor(world, *r);
-      item.model = Mat4::trs(at.position, at.rotation, scale);
-      item.normal = Mat4::rotation(at.rotation) * Mat4::scaling(safeInverse(scale));
-      Vec3 localCentre = (item.mesh->boundsMin + item.mesh->boundsMax) * 0.5f;
-      Vec3 half = Vec3::scale(item.mesh->boundsMax - item.mesh->boundsMin, scale) * 0.5f;
-      item.centre = item.model.project(localCentre);
-      item.radius = half.length();
-      auto material = r->material(0);
-      // A renderer without a material shows plain grey rather than vanishing.
-      item.color = material ? material->mainColor() : Color{0.7f, 0.7f, 0.7f, 1};
-      item.smoothness = material ? material->getFloat("_Smoothness", 0.5f) : 0.5f;
-      item.metallic = material ? material->getFloat("_Metallic", 0) : 0;
-      item.emission = material ? material->getFloat("_Emission", 0) : 0;
-      item.lit = !(material && material->shader() && material->shader()->model == "unlit");
-      item.castShadows = r->castShadows;
-      item.distance = std::max(Vec3::distance(item.centre, f.eye) - item.radius, 0.0f);
-      f.items.push_back(item);
-    }
-
-    for (auto* p : world.findComponents<engine::Projector>()) {
-      if (!p->enabled() || !p->material || f.projectors == kMaxProjectors) continue;
-      engine::SceneObject& o = p->object();
-      auto i = static_cast<size_t>(f.projectors++);
-      f.projectorViewProj[i] =
-          Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
-          Mat4::view(o.position(), o.rotation());
-      f.projectorColor[i] = p->material->mainColor();
-    }
-
-    if (f.shadowResolution > 0) drawShadows(f);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    glViewport(0, 0, w, h);
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    drawMeshes(f, false);
-    drawSky(f, view);
-    drawLines(f);
-    particles_->draw(world, f.viewProj);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawMeshes(f, true);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
+  if (!light) return;
+  f.hasLight = true;
+  f.lightDirection = light->object().forward().normalized();
+  Color c = clamped(light->color);
+  float k = std::max(light->intensity, 0.0f);
+  f.lightColor = Vec3{c.r, c.g, c.b} * k;
+  f.sunDirection = f.lightDirection * -1.0f;
+  f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
+  if (light->shadows && f.quality.shadowResolution > 0) {
+    f.shadowResolution = f.quality.shadowResolution;
+    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(), kShadowDistance,
+                                     f.shadowResolution);
   }
+}
 
-  GLuint source = scene_.fbo;
-  if (samples > 0) {
+void WorldRenderer::gatherItems(Frame& f) {
+  for (auto* r : f.world->findComponents<engine::MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    engine::SceneObject& o = r->object();
+    Vec3 scale = Vec3::scale(o.lossyScale(), r->size);
+    // Bodies stepped at the physics rate are drawn between their last two steps, so motion stays smooth.
+    engine::DrawPlacement at = engine::drawPlacement(o);
+    DrawItem item;
+    item.mesh = meshFor(*f.world, *r);
+    item.model = Mat4::trs(at.position, at.rotation, scale);
+    item.normal = Mat4::rotation(at.rotation) * Mat4::scaling(safeInverse(scale));
+    item.mirrored = scale.x * scale.y * scale.z < 0;
+    Vec3 localCentre = (item.mesh->boundsMin + item.mesh->boundsMax) * 0.5f;
+    Vec3 half = Vec3::scale(item.mesh->boundsMax - item.mesh->boundsMin, scale) * 0.5f;
+    item.centre = item.model.project(localCentre);
+    item.radius = half.length();
+    item.surface = Surface::of(r->material(0).get());
+    item.castShadows = r->castShadows;
+    item.centreDistance = Vec3::distance(item.centre, f.eye);
+    item.distance = std::max(item.centreDistance - item.radius, 0.0f);
+    f.items.push_back(item);
+  }
+}
+
+void WorldRenderer::gatherProjectors(Frame& f) {
+  for (auto* p : f.world->findComponents<engine::Projector>()) {
+    if (!p->enabled() || !p->material || f.projectors == kMaxProjectors) continue;
+    engine::SceneObject& o = p->object();
+    auto i = static_cast<size_t>(f.projectors++);
+    f.projectorViewProj[i] = Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
+                             Mat4::view(o.position(), o.rotation());
+    f.projectorColor[i] = p->material->mainColor();
+  }
+}
+
+void WorldRenderer::drawScene(Frame& f) {
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, f.width, f.height);
+  if (f.samples > 0) glEnable(GL_MULTISAMPLE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  drawMeshes(f, false);
+  drawSky(f);
+  drawLines(f);
+  particles_->draw(*f.world, f.viewProj);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawMeshes(f, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void WorldRenderer::present(const Frame& f, int width, int height) {
+  const Target* picture = &scene_;
+  if (f.samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolve_.fbo;
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    picture = &resolve_;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    w == width && h == height ? GL_NEAREST : GL_LINEAR);
+  if (f.quality.smoothEdges && f.samples == 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    smooth_->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture->color);
+    smooth_->set("uPicture", 0);
+    glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glBindVertexArray(screenVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counts_.drawCalls;
+    ++counts_.triangles;
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      f.width == width && f.height == height ? GL_NEAREST : GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   glUseProgram(0);
@@ -407,7 +488,8 @@ void WorldRenderer::setSkyUniforms(GlProgram& p, const Frame& f) {
   p.set("uSunColor", f.hasLight ? f.sunColor : Vec3{});
 }
 
-void WorldRenderer::drawSky(Frame& f, const CameraView& view) {
+void WorldRenderer::drawSky(Frame& f) {
+  const CameraView& view = f.view;
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_->use();
@@ -416,7 +498,7 @@ void WorldRenderer::drawSky(Frame& f, const CameraView& view) {
   sky_->set("uForward", view.rotation * Vec3{0, 0, 1});
   sky_->set("uRight", view.rotation * Vec3{tanY * view.aspect, 0, 0});
   sky_->set("uUp", view.rotation * Vec3{0, tanY, 0});
-  glBindVertexArray(skyVao_);
+  glBindVertexArray(screenVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++counts_.drawCalls;
   ++counts_.triangles;
@@ -444,7 +526,7 @@ void WorldRenderer::drawShadows(Frame& f) {
     depth_->set("uViewProj", lightViewProj);
     Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!item.castShadows || item.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
+      if (!item.castShadows || item.surface.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
           !box.sees(item.centre, item.radius))
         continue;
       depth_->set("uModel", item.model);
@@ -461,16 +543,49 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   Frustum frustum(f.viewProj);
   std::vector<const DrawItem*> list;
   for (auto& item : f.items)
-    if ((item.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
+    if ((item.surface.color.a < 0.999f) == transparent && item.distance < kDrawDistance &&
         frustum.sees(item.centre, item.radius))
       list.push_back(&item);
   if (list.empty()) return;
-  // Far to near for blending; near to far otherwise, so hidden fragments fail the depth test early.
+  // Far to near for blending. Opaque things near to far, so hidden fragments fail the depth test early, and
+  // what stands before what lies flat: the ground hides nothing, and most of it is covered by then.
   if (transparent)
-    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance > b->distance; });
+    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->centreDistance > b->centreDistance; });
   else
-    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->distance < b->distance; });
+    std::sort(list.begin(), list.end(), [](auto* a, auto* b) {
+      if (a->castShadows != b->castShadows) return a->castShadows;
+      return a->centreDistance < b->centreDistance;
+    });
 
+  useLitProgram(f);
+  GlProgram& p = *lit_;
+  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
+  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
+  GLint emission = p.uniform("uEmission");
+  for (const DrawItem* item : list) {
+    if (item->mesh->closed) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(item->mirrored != f.viewMirrors ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
+    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
+    const Surface& surface = item->surface;
+    glUniform4f(color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
+    glUniform1f(smooth, surface.smoothness);
+    glUniform1f(metal, surface.metallic);
+    glUniform1f(emission, surface.emission);
+    glUniform1i(lit, surface.lit ? 1 : 0);
+    glBindVertexArray(item->mesh->vao);
+    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++counts_.drawCalls;
+    counts_.triangles += item->mesh->count / 3;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void WorldRenderer::useLitProgram(const Frame& f) {
   GlProgram& p = *lit_;
   p.use();
   p.set("uViewProj", f.viewProj);
@@ -504,22 +619,6 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
     glUniformMatrix4fv(p.uniform("uProjectorViewProj"), f.projectors, GL_FALSE,
                        f.projectorViewProj[0].data());
     glUniform4fv(p.uniform("uProjectorColor"), f.projectors, &f.projectorColor[0].r);
-  }
-  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
-  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
-  GLint emission = p.uniform("uEmission");
-  for (const DrawItem* item : list) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
-    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
-    glUniform4f(color, item->color.r, item->color.g, item->color.b, item->color.a);
-    glUniform1f(smooth, item->smoothness);
-    glUniform1f(metal, item->metallic);
-    glUniform1f(emission, item->emission);
-    glUniform1i(lit, item->lit ? 1 : 0);
-    glBindVertexArray(item->mesh->vao);
-    glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
-    ++counts_.drawCalls;
-    counts_.triangles += item->mesh->count / 3;
   }
 }
 

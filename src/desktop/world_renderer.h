@@ -3,8 +3,9 @@
 // (sky reflections on glossy paint and glass, window rows on facades, lamps that glow at night, distance
 // fog), a sky gradient with the sun, one directional light with a cascaded shadow map, line renderers as
 // camera-facing ribbons and projectors as coloured spots. What the camera and the shadow slices cannot see is
-// not drawn. The picture is drawn offscreen at the render scale (multisampled as the quality level asks) and
-// then scaled onto the window's framebuffer.
+// not drawn; closed shapes skip their back faces. The picture is drawn offscreen at the render scale
+// (multisampled, or with its edges smoothed afterwards, as the quality level asks) and then scaled onto the
+// window's framebuffer.
 #include <array>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/world.h"
 
 namespace engine {
+class Camera;
 struct Mesh;
 class MeshRenderer;
 }  // namespace engine
@@ -24,18 +26,22 @@ namespace desktop {
 
 struct CameraView;
 
-// What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows) and
-// multisampling (0: none).
+// What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows),
+// multisampling (0: none) and whether edges are smoothed after drawing instead. The number of cascades is the
+// player's own setting.
 struct QualityProfile {
   int shadowResolution;
   int samples;
+  bool smoothEdges;
   static QualityProfile forLevel(int level);
 };
 
-// A mesh on the GPU with its local bounds.
+// A mesh on the GPU with its local bounds. A closed mesh is wound counter-clockwise seen from outside, so its
+// back faces can be skipped.
 struct WorldRendererMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+  bool closed = false;
   engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
 };
 
@@ -58,6 +64,7 @@ class WorldRenderer {
   const RenderCounts& lastFrame() const { return counts_; }
 
  private:
+  // An offscreen picture. Without multisampling its colour is a texture, which the edge smoothing reads.
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
@@ -68,6 +75,7 @@ class WorldRenderer {
     std::shared_ptr<const engine::Mesh> source;
     WorldRendererMesh gpu;
   };
+  struct Surface;
   struct DrawItem;
   struct Frame;
 
@@ -76,17 +84,28 @@ class WorldRenderer {
   static void release(Target& t);
   void ensureShadowMap(int resolution, int layers);
   const WorldRendererMesh* meshFor(engine::World& world, const engine::MeshRenderer& r);
-  static void setSkyUniforms(GlProgram& p, const Frame& f);
-  void drawSky(Frame& f, const CameraView& view);
+  // The passes of a frame, in order.
+  static void beginFrame(Frame& f, engine::World& world, engine::Camera* camera);
+  bool prepareTarget(Frame& f, int width, int height);
+  static void setView(Frame& f, const engine::Camera& camera);
+  static void gatherLight(Frame& f);
+  void gatherItems(Frame& f);
+  static void gatherProjectors(Frame& f);
   void drawShadows(Frame& f);
+  void drawScene(Frame& f);
+  void present(const Frame& f, int width, int height);
+
+  static void setSkyUniforms(GlProgram& p, const Frame& f);
+  void drawSky(Frame& f);
   void drawMeshes(Frame& f, bool transparent);
+  void useLitProgram(const Frame& f);
   void drawLines(Frame& f);
 
-  std::unique_ptr<GlProgram> lit_, sky_, depth_, line_;
+  std::unique_ptr<GlProgram> lit_, sky_, depth_, line_, smooth_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::array<WorldRendererMesh, 5> meshes_{};
   std::map<std::string, Generated, std::less<>> generated_;
-  GLuint lineVao_ = 0, lineVbo_ = 0, skyVao_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0, screenVao_ = 0;
   Target scene_, resolve_;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowResolution_ = 0, shadowLayers_ = 0;

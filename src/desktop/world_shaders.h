@@ -1,6 +1,7 @@
 #pragma once
 // The GLSL sources of the world renderer: the lit model (shadows, sky reflection, facade patterns, emission,
-// fog), the sky behind everything, the shadow depth pass and the camera-facing line ribbons.
+// fog), the sky behind everything, the shadow depth pass, the camera-facing line ribbons and the edge
+// smoothing that puts the finished picture on the window.
 
 namespace desktop::shaders {
 
@@ -225,6 +226,43 @@ inline const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = clamp(vColor, 0.0, 1.0); }
+)";
+
+inline const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths stair-stepped edges from the picture alone: where the brightness changes sharply, the pixel is
+// blended along the edge's direction. Flat areas, most of the screen, take the early exit, which costs a
+// software renderer far less than drawing every pixel twice with multisampling.
+inline const char* kEdgeSmoothFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColor;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(uPicture, vUv + offset * uTexel).rgb; }
+void main() {
+  vec3 m = texture(uPicture, vUv).rgb;
+  float lm = luma(m);
+  float nw = luma(at(vec2(-1.0, -1.0))), ne = luma(at(vec2(1.0, -1.0)));
+  float sw = luma(at(vec2(-1.0, 1.0))), se = luma(at(vec2(1.0, 1.0)));
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.15)) { oColor = vec4(m, 1.0); return; }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
+  vec3 near = 0.5 * (at(dir * (1.0 / 3.0 - 0.5)) + at(dir * (2.0 / 3.0 - 0.5)));
+  vec3 wide = near * 0.5 + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+  float lw = luma(wide);
+  oColor = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
 )";
 
 #undef CITYDRIVE_SKY_GLSL

@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "engine/active_switch.h"
+#include "engine/choice_mark.h"
 #include "engine/mobile_input.h"
 #include "engine/nav_agent.h"
 #include "engine/old_ai_car.h"
@@ -26,6 +27,8 @@ void registerEngineClasses(ClassRegistry& r) {
   r.add<Slider>("Slider");
   r.add<Toggle>("Toggle");
   r.add<InputField>("InputField");
+  r.add<StoredChoiceMark>("StoredChoiceMark");
+  r.add<QualityChoiceMark>("QualityChoiceMark");
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<MeshRenderer>("MeshRenderer");

@@ -577,7 +577,49 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), ignore(ig) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != ignore && !isTriggerObject(o) && proxy->m_collisionFilterGroup != 0;
+    if (o == ignore || isTriggerObject(o) || proxy->m_collisionFilterGroup == 0) return false;
+    // The callback is this cast's own; only the library's interface calls it const.
+    return !const_cast<RayCallback*>(this)->cutBox(*o);
+  }
+  // A ray from outside a single box is cut here, exactly and quickly, and the library then skips the box
+  // (its own cast is slow and loses its precision on large boxes). False for anything else, and for a ray
+  // that starts in or on the box: the library decides those.
+  bool cutBox(const btCollisionObject& o) {
+    if (o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+    const btTransform toBox = o.getWorldTransform().inverse();
+    const btVector3 a = toBox * m_rayFromWorld, d = toBox * m_rayToWorld - a;
+    if (std::fabs(a.x()) <= half.x() && std::fabs(a.y()) <= half.y() && std::fabs(a.z()) <= half.z())
+      return false;
+    float enter = -1, leave = 2, outward = 0;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (d[i] == 0) {
+        if (std::fabs(a[i]) > half[i]) return true;
+        continue;
+      }
+      float near = (-half[i] - a[i]) / d[i], far = (half[i] - a[i]) / d[i], side = -1;
+      if (near > far) {
+        std::swap(near, far);
+        side = 1;
+      }
+      if (near > enter) {
+        enter = near;
+        face = i;
+        outward = side;
+      }
+      leave = std::min(leave, far);
+      if (enter > leave) return true;
+    }
+    if (face < 0 || enter < 0 || enter > 1 || enter >= m_closestHitFraction) return true;
+    btVector3 normal(0, 0, 0);
+    normal[face] = outward;
+    m_closestHitFraction = enter;
+    m_collisionObject = &o;
+    m_hitNormalWorld = o.getWorldTransform().getBasis() * normal;
+    m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, enter);
+    childIndex = -1;
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -620,6 +662,22 @@ bool Physics::raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RaycastHit& h
   hit.collider = colliderOf(cb.m_collisionObject, cb.childIndex);
   hit.body = bodyOf(cb.m_collisionObject);
   return true;
+}
+
+std::vector<RigidBody*> Physics::bodiesNear(Vec3 point, float range) const {
+  struct Near : btBroadphaseAabbCallback {
+    std::vector<RigidBody*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (RigidBody* rb = bodyOf(o)) found.push_back(rb);
+      return true;
+    }
+  } near;
+  if (!finite(point) || !std::isfinite(range)) return {};
+  constexpr float kAnyHeight = 1e6f;
+  impl_->broadphase.aabbTest(bt(point - Vec3{range, kAnyHeight, range}),
+                             bt(point + Vec3{range, kAnyHeight, range}), near);
+  return std::move(near.found);
 }
 
 void Physics::step(float dt) {

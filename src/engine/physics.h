@@ -153,6 +153,9 @@ class Physics {
 
   // The nearest solid collider along the segment, triggers and `ignore`'s own colliders skipped.
   bool raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RaycastHit& hit) const;
+  // The simulated bodies whose bounds reach within `range` of the point across the ground (any height), as
+  // the broad phase last placed them; a cheap first cut for code that looks for vehicles nearby.
+  std::vector<RigidBody*> bodiesNear(Vec3 point, float range) const;
   Vec3 gravity() const { return {0, -9.81f, 0}; }
   // How many bodies and solid colliders take part now (for tools and benchmarks).
   size_t simulatedBodies() const;

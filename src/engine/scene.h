@@ -25,6 +25,7 @@ class Scene {
  private:
   friend class World;
   friend class ObjectBuilder;
+  friend class SceneLoader;
   friend class SceneObject;
   std::string name_;
   std::string path_;
@@ -45,7 +46,7 @@ class SceneOperation : public AsyncOperation {
   const std::string& sceneName() const { return name_; }
 
  private:
-  friend class World;
+  friend class SceneLoader;
   bool ok_ = true;
   std::string name_;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene_object.h"
 
+#include "engine/reflection.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -103,6 +104,27 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   bool nowActive = activeSelf_ && (parent ? parent->activeInHierarchy_ : scene_->isOpen());
   if (wasActive && !nowActive) world_->deactivateTree(*this);
   if (!wasActive && nowActive) world_->activateTree(*this);
+}
+
+Component* SceneObject::addComponent(const ClassInfo& info) {
+  auto c = info.create();
+  Component* raw = c.get();
+  world_->attachComponent(*this, std::move(c), info);
+  return raw;
+}
+
+Component* SceneObject::addComponent(std::type_index type) {
+  const ClassInfo* info = world_->classes().find(type);
+  if (!info) throw std::logic_error("component class is not registered");
+  return addComponent(*info);
+}
+
+const std::string& Component::className() const {
+  return class_->name;
+}
+
+void Component::setEnabled(bool on) {
+  world().setEnabled(*this, on);
 }
 
 }  // namespace engine

@@ -102,6 +102,7 @@ class SceneObject : public Tracked {
  private:
   friend class World;
   friend class ObjectBuilder;
+  friend class SceneLoader;
   SceneObject(World& world, std::string name);
 
   template <class T>

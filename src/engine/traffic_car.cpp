@@ -78,9 +78,12 @@ float TrafficCar::speedBehindTraffic(VehicleController& self) {
     nearbyAge_ = 0;
     nearby_.clear();
     Vec3 here = object().position();
-    for (VehicleController* v : world().findComponents<VehicleController>())
-      if (v != &self && AutoDriver::flatDistance(v->object().position(), here) < kNearbyRange)
+    // Vehicles drive on bodies: the physics names those near without a walk through the whole scene.
+    for (RigidBody* rb : world().physics().bodiesNear(here, kNearbyRange)) {
+      auto* v = rb->object().component<VehicleController>();
+      if (v && v != &self && AutoDriver::flatDistance(v->object().position(), here) < kNearbyRange)
         nearby_.emplace_back(v);
+    }
   }
   float nearest = 1e9f;
   for (auto& ref : nearby_) {

@@ -52,6 +52,7 @@ bool Button::held() const {
 void Button::reflect(ClassBuilder<Button>& c) {
   c.inherits<UiElement>()
       .field("interactable", &Button::interactable)
+      .field("selected", &Button::selected)
       .field("color", &Button::color)
       .field("onClick", &Button::onClick);
 }

@@ -53,7 +53,10 @@ class Image : public UiElement {
 
 class Button : public UiElement {
  public:
+  // A button the player cannot use yet (a level not reached) is drawn dimmed, with a lock.
   bool interactable = true;
+  // A choice button that stands for the choice in force (the chosen map, mode or level) is drawn marked.
+  bool selected = false;
   Color color{0.2f, 0.2f, 0.25f, 0.9f};
   Event<> onClick;
 

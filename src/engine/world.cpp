@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <unordered_set>
 
+#include "engine/invoke_scheduler.h"
 #include "engine/navigation.h"
+#include "engine/object_builder.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/reflection.h"
 #include "engine/render.h"
 #include "engine/routine_scheduler.h"
+#include "engine/scene_loader.h"
+#include "engine/template.h"
 
 namespace engine {
 
@@ -21,8 +27,10 @@ World::World(const ClassRegistry& classes, WorldConfig config)
       prefs_(std::make_unique<Prefs>(log_, config.prefsFile)),
       render_(std::make_unique<RenderSettings>()),
       routines_(std::make_unique<RoutineScheduler>(*this)),
+      invokes_(std::make_unique<InvokeScheduler>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
+      loader_(std::make_unique<SceneLoader>(*this)),
       strictContent_(config.strictContent) {
   testerTools_ = config.testerTools;
   time_.setFixedDeltaTime(config.fixedStep);
@@ -38,49 +46,12 @@ void World::shutdown() {
   if (tearingDown_) return;
   tearingDown_ = true;
   routines_->clear();
-  invocations_.clear();
+  invokes_->clear();
   for (auto& s : scenes_)
     for (auto& r : s->roots_) destroy(r.get());
   if (kept_)
     for (auto& r : kept_->roots_) destroy(r.get());
   purge();
-}
-
-const std::string& Component::className() const {
-  return class_->name;
-}
-
-void Component::setEnabled(bool on) {
-  world().setEnabled(*this, on);
-}
-
-Log& Behaviour::log() const {
-  return world().log();
-}
-Prefs& Behaviour::prefs() const {
-  return world().prefs();
-}
-const Time& Behaviour::time() const {
-  return world().time();
-}
-
-void Behaviour::startRoutine(Routine routine) {
-  world().routines().start(*this, std::move(routine));
-}
-void Behaviour::stopRoutines() {
-  world().routines().stopOwnedBy(this);
-}
-void Behaviour::invoke(std::string_view method, float delay) {
-  world().invoke(*this, method, delay, 0, false);
-}
-void Behaviour::invokeRepeating(std::string_view method, float first, float interval) {
-  world().invoke(*this, method, first, interval, true);
-}
-void Behaviour::cancelInvoke(std::string_view method) {
-  world().cancelInvoke(*this, method);
-}
-void Behaviour::cancelInvoke() {
-  world().cancelAllInvokes(*this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -90,7 +61,7 @@ void World::step(float realDelta) {
   time_.advance(realDelta);
 
   for (auto& fn : mainThread_.take()) guarded(nullptr, "a main-thread continuation", fn);
-  completeSceneOperations();
+  loader_->completeOperations();
 
   auto events = std::move(uiEvents_);
   uiEvents_.clear();
@@ -109,12 +80,12 @@ void World::step(float realDelta) {
   physics_->setDrawFraction(static_cast<float>(fixedAccumulator_ / fixed));
 
   runHooks(frameList_, kHookFrame);
-  runInvocations();
+  invokes_->run();
   routines_->update();
   runHooks(lateList_, kHookLate);
 
   purge();
-  performSceneSwap();
+  loader_->performSwap();
   purge();
   input_.endFrame();
 }
@@ -153,19 +124,6 @@ bool before(const Behaviour* a, const Behaviour* b, uint64_t sa, uint64_t sb) {
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   return adoptCopy(std::move(obj), parent);
-}
-
-Component* SceneObject::addComponent(const ClassInfo& info) {
-  auto c = info.create();
-  Component* raw = c.get();
-  world_->attachComponent(*this, std::move(c), info);
-  return raw;
-}
-
-Component* SceneObject::addComponent(std::type_index type) {
-  const ClassInfo* info = world_->classes().find(type);
-  if (!info) throw std::logic_error("component class is not registered");
-  return addComponent(*info);
 }
 
 void World::prepareComponent(Component& c, SceneObject& o, const ClassInfo& info) {
@@ -360,7 +318,7 @@ void World::destroyTree(SceneObject& root) {
       if (!b) continue;
       deactivateBehaviour(*b);
       routines_->stopOwnedBy(b);
-      cancelAllInvokes(*b);
+      invokes_->cancelAll(*b);
     }
   }
   for (SceneObject* o : tree)
@@ -403,7 +361,7 @@ void World::purge() {
     };
     std::make_heap(startQueue_.begin(), startQueue_.end(), cmp);
     routines_->dropDead();
-    std::erase_if(invocations_, [](auto& inv) { return !inv->life->alive; });
+    invokes_->dropDead();
     // One sweep per sibling list: a scene of many roots goes in one pass, not one search per root.
     std::unordered_set<std::vector<std::unique_ptr<SceneObject>>*> lists;
     for (SceneObject* o : roots) lists.insert(o->parent_ ? &o->parent_->children_ : &o->scene_->roots_);
@@ -525,57 +483,172 @@ SceneObject* World::findByPath(std::string_view path) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Calls by name
+// Scenes
 
-void World::invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating) {
-  const MethodInfo* info = owner.classInfo().method(method);
-  if (!info || info->arg != ArgKind::None) {
-    log_.error(owner.className() + " has no method '" + std::string(method) + "' without arguments to call");
-    return;
+std::shared_ptr<SceneOperation> World::loadSceneAsync(std::string_view name, LoadMode mode) {
+  return loader_->loadAsync(name, mode);
+}
+std::shared_ptr<SceneOperation> World::loadSceneAsyncByPath(std::string_view path, LoadMode mode) {
+  return loader_->loadAsyncByPath(path, mode);
+}
+bool World::loadScene(std::string_view name) {
+  return loader_->load(name);
+}
+std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
+  return loader_->unloadAsync(name);
+}
+std::shared_ptr<const Template> World::parseTemplate(const std::string& text, const std::string& file) {
+  return loader_->parseTemplate(text, file);
+}
+bool World::checkTemplates(const AssetSource& source) {
+  return loader_->checkTemplates(source);
+}
+
+Scene* World::activeScene() const {
+  if (active_) return active_;
+  // A world that has opened no scene yet gets an empty one, so that objects made in code have a home.
+  auto* self = const_cast<World*>(this);
+  auto scene = std::make_unique<Scene>();
+  scene->open_ = true;
+  self->active_ = scene.get();
+  self->scenes_.push_back(std::move(scene));
+  return self->active_;
+}
+
+void World::openScene(std::unique_ptr<Scene> scene, bool makeActive) {
+  Scene* raw = scene.get();
+  raw->open_ = true;
+  if (makeActive) active_ = raw;
+  navigation_->invalidate();
+  scenes_.push_back(std::move(scene));
+  for (size_t i = 0; i < raw->roots_.size(); ++i) {
+    SceneObject& r = *raw->roots_[i];
+    if (r.activeSelf_) activateTree(r);
   }
-  auto inv = std::make_unique<Invocation>(Invocation{
-      &owner, owner.lifetime(), std::string(method), info, time_.timePrecise() + std::max(0.0f, delay),
-      std::max(0.0f, interval), repeating, false, ++invokeOrder_});
-  invocations_.push_back(std::move(inv));
 }
 
-void World::cancelInvoke(const Behaviour& owner, std::string_view method) {
-  for (auto& inv : invocations_)
-    if (inv->owner == &owner && inv->method == method) inv->cancelled = true;
+void World::addSwitchedOff(std::unique_ptr<Scene> scene) {
+  scenes_.push_back(std::move(scene));
 }
 
-void World::cancelAllInvokes(const Behaviour& owner) {
-  for (auto& inv : invocations_)
-    if (inv->owner == &owner) inv->cancelled = true;
+Scene* World::findOpenScene(std::string_view name) const {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == name; });
+  return it == scenes_.end() ? nullptr : it->get();
 }
 
-size_t World::pendingInvokes(const Behaviour& owner, std::string_view method) const {
-  return static_cast<size_t>(std::count_if(invocations_.begin(), invocations_.end(), [&](auto& inv) {
-    return inv->owner == &owner && inv->method == method && !inv->cancelled && inv->life->alive;
-  }));
+void World::closeScene(std::string_view name) {
+  Scene* scene = findOpenScene(name);
+  if (!scene) return;
+  for (auto& r : scene->roots_) destroy(r.get());
+  purge();
+  if (active_ == scene) active_ = nullptr;
+  // Found again: the purge ran hooks that may have changed the list.
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name_ == name; });
+  if (it != scenes_.end()) scenes_.erase(it);
+  navigation_->invalidate();
 }
 
-void World::runInvocations() {
-  const double now = time_.timePrecise() + 1e-6;
-  for (;;) {
-    Invocation* next = nullptr;
-    for (auto& inv : invocations_) {
-      if (inv->cancelled || !inv->life->alive || inv->due > now) continue;
-      if (!next || inv->due < next->due || (inv->due == next->due && inv->order < next->order))
-        next = inv.get();
-    }
-    if (!next) break;
-    Behaviour* owner = next->owner;
-    const MethodInfo* info = next->info;
-    if (next->repeating) {
-      next->due += next->interval > 0 ? next->interval : 1e9;
-      next->order = ++invokeOrder_;
-    } else {
-      next->cancelled = true;
-    }
-    guarded(owner, next->method.c_str(), [&] { info->call(*owner, MethodArg{}); });
+void World::closeAllScenes() {
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) destroy(r.get());
+  purge();
+  scenes_.clear();
+  active_ = nullptr;
+}
+
+std::string World::activeSceneName() const {
+  return active_ ? active_->name_ : std::string();
+}
+
+std::vector<const Scene*> World::openScenes() const {
+  std::vector<const Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Copies
+
+SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation) {
+  try {
+    ObjectBuilder builder(*this, classes_, assets_);
+    auto obj = builder.build(t.root, "root");
+    builder.applyFields({obj.get()});
+    obj->localPosition_ = position;
+    obj->localRotation_ = rotation.normalized();
+    return adoptCopy(std::move(obj), nullptr);
+  } catch (const std::exception& e) {
+    log_.error(t.file + ": " + e.what());
+    return nullptr;
   }
-  std::erase_if(invocations_, [](auto& inv) { return inv->cancelled || !inv->life->alive; });
+}
+
+SceneObject* World::instantiate(const Template& t, SceneObject* parent) {
+  try {
+    ObjectBuilder builder(*this, classes_, assets_);
+    auto obj = builder.build(t.root, "root");
+    builder.applyFields({obj.get()});
+    return adoptCopy(std::move(obj), parent);
+  } catch (const std::exception& e) {
+    log_.error(t.file + ": " + e.what());
+    return nullptr;
+  }
+}
+
+namespace {
+struct CloneMaps {
+  std::map<const SceneObject*, SceneObject*> objects;
+  std::map<const Component*, Component*> components;
+};
+}  // namespace
+
+SceneObject* World::instantiate(const SceneObject& original, Vec3 position, Quat rotation) {
+  auto root = cloneTree(original);
+  root->localPosition_ = position;
+  root->localRotation_ = rotation.normalized();
+  return adoptCopy(std::move(root), nullptr);
+}
+
+SceneObject* World::instantiate(const SceneObject& original, SceneObject* parent) {
+  return adoptCopy(cloneTree(original), parent);
+}
+
+std::unique_ptr<SceneObject> World::cloneTree(const SceneObject& original) {
+  CloneMaps maps;
+  std::function<std::unique_ptr<SceneObject>(const SceneObject&, SceneObject*)> clone =
+      [&](const SceneObject& src, SceneObject* newParent) {
+        auto o = std::unique_ptr<SceneObject>(new SceneObject(*this, src.name_));
+        o->parent_ = newParent;
+        o->tag_ = src.tag_;
+        o->activeSelf_ = src.activeSelf_;
+        o->localPosition_ = src.localPosition_;
+        o->localRotation_ = src.localRotation_;
+        o->localScale_ = src.localScale_;
+        maps.objects[&src] = o.get();
+        for (auto& sc : src.components_) {
+          const ClassInfo& info = sc->classInfo();
+          auto c = info.create();
+          prepareComponent(*c, *o, info);
+          c->enabled_ = sc->enabled_;
+          for (auto& f : info.fields) f.copy(*c, *sc);
+          maps.components[sc.get()] = c.get();
+          o->components_.push_back(std::move(c));
+        }
+        for (auto& ch : src.children_) o->children_.push_back(clone(*ch, o.get()));
+        return o;
+      };
+  auto root = clone(original, nullptr);
+  Remap remap{[&](SceneObject* o) -> SceneObject* {
+                auto it = maps.objects.find(o);
+                return it == maps.objects.end() ? o : it->second;
+              },
+              [&](Component* c) -> Component* {
+                auto it = maps.components.find(c);
+                return it == maps.components.end() ? c : it->second;
+              }};
+  for (auto& [src, dst] : maps.components)
+    for (auto& f : dst->classInfo().fields) f.remap(*dst, remap);
+  return root;
 }
 
 }  // namespace engine

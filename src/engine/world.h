@@ -32,6 +32,8 @@ namespace engine {
 class Prefs;
 class RenderSettings;
 class RoutineScheduler;
+class InvokeScheduler;
+class SceneLoader;
 class Collider;
 class Physics;
 class Navigation;
@@ -139,12 +141,9 @@ class World {
   // template is refused with its bundle instead of failing every copy later.
   bool checkTemplates(const AssetSource& source);
 
-  // Calls by method name (used by Behaviour::invoke and UI bindings).
-  void invoke(Behaviour& owner, std::string_view method, float delay, float interval, bool repeating);
-  void cancelInvoke(const Behaviour& owner, std::string_view method);
-  void cancelAllInvokes(const Behaviour& owner);
-  size_t pendingInvokes(const Behaviour& owner, std::string_view method) const;
   RoutineScheduler& routines() { return *routines_; }
+  // Calls by method name (Behaviour::invoke).
+  InvokeScheduler& invokes() { return *invokes_; }
 
   // Normal quit: the store is flushed; the front end or runner then stops.
   void requestQuit();
@@ -162,30 +161,7 @@ class World {
   friend class SceneObject;
   friend class Component;
   friend class ObjectBuilder;
-
-  struct PendingLoad {
-    std::shared_ptr<SceneOperation> op;
-    std::unique_ptr<Scene> scene;
-    LoadMode mode = LoadMode::Replace;
-    bool atOnce = false;
-    uint64_t requestedFrame = 0;
-  };
-  struct PendingUnload {
-    std::shared_ptr<SceneOperation> op;
-    std::string name;
-    uint64_t requestedFrame = 0;
-  };
-  struct Invocation {
-    Behaviour* owner;
-    std::shared_ptr<Lifetime> life;
-    std::string method;
-    const MethodInfo* info;
-    double due;
-    float interval;
-    bool repeating;
-    bool cancelled = false;
-    uint64_t order;
-  };
+  friend class SceneLoader;
 
   // Life cycle.
   // Every component the world makes passes here once, before any of its hooks.
@@ -201,21 +177,16 @@ class World {
   void runStartPass();
   void insertRunning(Behaviour& b);
   void runHooks(std::vector<Behaviour*>& list, unsigned hook);
-  void runInvocations();
   void purge();
   void destroyTree(SceneObject& o);
   void forgetBehaviours(SceneObject& o);
-  void openScene(std::unique_ptr<Scene> scene);
+  // The scene tree, as the scene loader changes it.
+  void openScene(std::unique_ptr<Scene> scene, bool makeActive = false);
+  void addSwitchedOff(std::unique_ptr<Scene> scene);
+  Scene* findOpenScene(std::string_view name) const;
+  void closeScene(std::string_view name);
+  void closeAllScenes();
 
-  // Scene loading.
-  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
-                                    const std::string& file);
-  void reportPhysicsFaults(const SceneObject& root, const std::string& file);
-  std::shared_ptr<SceneOperation> requestLoad(const std::string& name,
-                                              std::optional<AssetDatabase::Entry> entry, LoadMode mode,
-                                              bool atOnce);
-  void completeSceneOperations();
-  void performSceneSwap();
   Scene* activeScene() const;
   // Calls fn(root) for the roots of the open scenes in load order, then the kept ones, until fn answers
   // false.
@@ -237,6 +208,7 @@ class World {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<RenderSettings> render_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<InvokeScheduler> invokes_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;
 
@@ -244,8 +216,7 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> kept_;
   Scene* active_ = nullptr;
-  std::vector<PendingLoad> pendingLoads_;
-  std::vector<PendingUnload> pendingUnloads_;
+  std::unique_ptr<SceneLoader> loader_;
   std::vector<SceneObject*> destroyQueue_;
   std::deque<std::function<void()>> uiEvents_;
 
@@ -254,8 +225,6 @@ class World {
   bool listsDirty_ = false;
   std::vector<Behaviour*> startQueue_;
   bool inStartPass_ = false;
-  std::vector<std::unique_ptr<Invocation>> invocations_;
-  uint64_t invokeOrder_ = 0;
   uint64_t nextSequence_ = 1;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

@@ -7,6 +7,7 @@
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
 #include "engine/reflection.h"
+#include "engine/render.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ struct ScriptWorld {
     world->createObject("Volume", canvas)->addComponent<engine::Slider>();
     world->createObject("Sound", canvas)->addComponent<engine::Toggle>();
     world->prefs().setInt("Coins", 12);
+    auto paint = std::make_shared<engine::Material>("Paint", nullptr);
+    paint->setMainColor({0.9f, 0.05f, 0.1f, 1});
+    world->createObject("Car")->addComponent<engine::MeshRenderer>()->materials = {paint};
   }
 };
 
@@ -42,6 +46,7 @@ TEST(ScriptRunner, CommandsDriveTheWorldAndPrintWhatTheyRead) {
       {"switch Canvas/Count off\nprint active Canvas/Count", "active Canvas/Count = false\n"},
       {"print pref Missing string", "pref Missing = <absent>\n"},
       {"print position Canvas", "position Canvas = 0.0 0.0 0.0\n"},
+      {"print material Car", "material Car = Paint 0.90 0.05 0.10 1.00\n"},
       {"frames 0\n# a comment\n\nquit\nprint label Canvas/Count", ""},
   };
   for (const auto& c : cases) {
@@ -105,6 +110,7 @@ TEST(ScriptRunner, FaultsNameTheLineAndTheReason) {
       {"print colour Canvas/Nope", "t.script:1: no object at 'Canvas/Nope'"},
       {"print colour Canvas", "t.script:1: print what: 'colour'"},
       {"print label Canvas/Press", "t.script:1: 'Canvas/Press' is not a label"},
+      {"print material Canvas", "t.script:1: 'Canvas' has no renderer with a material"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -1,5 +1,6 @@
-// The driving HUD in a real window, at night in the rain: the settings panel switches both on, then the car
-// drives for a moment and the gauges show its revolutions and speed.
+// The driving HUD in a real window, at night in the rain with the manual gearbox: the settings panel switches
+// all three on, the on-screen shifter puts the car in first gear, then it drives for a moment and the gauges
+// show its revolutions and speed.
 #include <gtest/gtest.h>
 
 #include "app/run_process.h"
@@ -17,8 +18,13 @@ const engine::Rect kRevsRing{440, 486, 190, 190};
 const engine::Rect kSpeedRing{650, 486, 190, 190};
 const engine::Rect kGearText{480, 545, 110, 60};
 const engine::Rect kSpeedText{690, 545, 110, 60};
-// The street and the sky between the top buttons and the gauges.
+// The street and the sky between the top buttons and the gauges, and the same without the shifters at its
+// right, whose white arrows would pass for rain.
 const engine::Rect kWorld{0, 160, 1280, 300};
+const engine::Rect kRainArea{0, 160, 1090, 300};
+// The gear up and down buttons of the manual box, above the gas pedal.
+const engine::Rect kShiftUp{1110, 376, 124, 68};
+const engine::Rect kShiftDown{1110, 452, 124, 68};
 
 bool isOrange(Rgb c) {
   return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90;
@@ -49,17 +55,20 @@ wait scene Scene_Day 60
 click HUD/Settings
 slider SettingsPanel/TimeRow/Slider 2
 toggle SettingsPanel/TimeRow/Rain on
+click SettingsPanel/GearboxRow/Manual
 click SettingsPanel/Close
+click HUD/Shifters/Up
 press W
-seconds 4.5
+seconds 3
 frames 5
 print pref Weather string
 print active Rain
+print pref Gearbox string
 )");
   auto r = apptest::runCitydrive(
       {"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script, "--screenshot", png});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "pref Weather = Night\nactive Rain = true\n");
+  EXPECT_EQ(r.out, "pref Weather = Night\nactive Rain = true\npref Gearbox = Manual\n");
   EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
   PngImage shot;
   ASSERT_TRUE(shot.load(png, why)) << why;
@@ -69,9 +78,43 @@ print active Rain
   EXPECT_GT(shot.count(kSpeedRing, isCyan), 300) << "the speed gauge does not show";
   EXPECT_GT(shot.count(kGearText, isWhite), 150) << "the gear is not written in the revolutions gauge";
   EXPECT_GT(shot.count(kSpeedText, isWhite), 250) << "the speed is not written in the speed gauge";
+  EXPECT_GT(shot.count(kShiftUp, isWhite), 150) << "the gear up button does not show";
+  EXPECT_GT(shot.count(kShiftDown, isWhite), 150) << "the gear down button does not show";
   // Night: the world is dark; the rain streaks stand out of it.
   Rgb world = shot.mean(kWorld);
   EXPECT_LT(world.r + world.g + world.b, 150)
       << "the night is not dark: " << world.r << ", " << world.g << ", " << world.b;
-  EXPECT_GT(shot.count(kWorld, isRain), 400) << "no rain falls";
+  EXPECT_GT(shot.count(kRainArea, isRain), 400) << "no rain falls";
+}
+
+TEST(HudWindow, TheParkingHintSitsClearOfTheBayItPointsTo) {
+  desktoptest::XvfbServer xvfb;
+  std::string why;
+  if (!xvfb.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
+  testing_support::TempDir tmp;
+  ASSERT_TRUE(apptest::nameBuiltBundles(tmp.path() / "data" / "cloud"));
+  std::string script = (tmp.path() / "park.script").string(), png = (tmp.path() / "park.png").string();
+  testing_support::writeFile(script, R"(wait scene MainMenu 60
+click Canvas/PlayModesUI/Parking
+click Canvas/ParkingLevelsUI/Level1
+click Canvas/Play
+wait scene Scene_Day 60
+wait active Canvas/ParkingUI/GoForward 5
+frames 5
+print active Canvas/ParkingUI/GoForward
+)");
+  auto r = apptest::runCitydrive(
+      {"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script, "--screenshot", png});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "active Canvas/ParkingUI/GoForward = true\n");
+  PngImage shot;
+  ASSERT_TRUE(shot.load(png, why)) << why;
+
+  // The bay ahead is painted yellow on the road just below the horizon; the hint's plate sits above it.
+  const engine::Rect kBay{540, 170, 200, 50};
+  const engine::Rect kHintPlate{410, 120, 460, 42};
+  auto isBayPaint = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+  EXPECT_GT(shot.count(kBay, isBayPaint), 150) << "the bay is hidden";
+  EXPECT_EQ(shot.count(kHintPlate, isBayPaint), 0) << "the hint covers the bay";
+  EXPECT_GT(shot.count(kHintPlate, isWhite), 400) << "the hint is not written";
 }

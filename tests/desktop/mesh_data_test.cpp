@@ -43,6 +43,34 @@ TEST(MeshData, PrimitivesAreOneUnitAcrossWithUnitNormals) {
   }
 }
 
+TEST(MeshData, ClosedPrimitivesFaceOutwardSoTheirBackFacesCanBeSkipped) {
+  // Each primitive is convex round its centre, so every face seen from outside turns counter-clockwise: its
+  // winding's normal points away from the centre. The plane is open and drawn from both sides.
+  struct Case {
+    MeshKind kind;
+    bool closed;
+    const char* name;
+  };
+  const Case cases[] = {{MeshKind::Box, true, "box"},       {MeshKind::Cylinder, true, "cylinder"},
+                        {MeshKind::Sphere, true, "sphere"}, {MeshKind::Wheel, true, "wheel"},
+                        {MeshKind::Plane, false, "plane"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshData m = MeshData::primitive(c.kind);
+    EXPECT_EQ(m.closed, c.closed);
+    if (!c.closed) continue;
+    int inward = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+           d = m.vertices[m.indices[t + 2]].position;
+      Vec3 facing = Vec3::cross(b - a, d - a);
+      if (facing.length() < 1e-7f) continue;  // the sphere's poles
+      if (Vec3::dot(facing, (a + b + d) * (1.0f / 3.0f)) <= 0) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+  }
+}
+
 TEST(MeshData, AWheelIsACylinderOnItsSide) {
   // Its flat faces look along the axle, the object's X axis; a standing cylinder's look up and down.
   auto flatNormals = [](const MeshData& m, Vec3 axis) {

@@ -107,4 +107,28 @@ TEST(UiLayout, TheTopmostInteractiveElementUnderThePointerTakesIt) {
   }
 }
 
+TEST(UiLayout, WhatSitsOnAButtonThePlayerCannotUseReadsAsDisabled) {
+  TestWorld w;
+  w.addScene("Levels", R"({"format": 1, "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Open", "components": [{"type": "Button", "rect": [0, 0, 50, 50]}], "children": [
+        {"name": "OpenText", "components": [{"type": "Label", "rect": [0, 0, 50, 50]}]}]},
+      {"name": "Locked", "components": [{"type": "Image", "rect": [60, 0, 50, 50]},
+        {"type": "Button", "rect": [60, 0, 50, 50], "interactable": false}], "children": [
+        {"name": "Number", "components": [{"type": "Label", "rect": [60, 0, 50, 50]}], "children": [
+          {"name": "Deeper", "components": [{"type": "Label", "rect": [60, 0, 50, 50]}]}]}]},
+      {"name": "After", "components": [{"type": "Label", "rect": [120, 0, 50, 50]}]}]}
+  ]})");
+  ASSERT_TRUE(w->loadScene("Levels"));
+  w->step(kFrame);
+  std::vector<std::string> dimmed;
+  for (auto& p : UiLayout::place(*w, {1280, 720}))
+    if (p.dimmed) dimmed.push_back(p.element->object().name());
+  EXPECT_EQ(dimmed, (std::vector<std::string>{"Locked", "Locked", "Number", "Deeper"}));
+
+  // Once the level is reached its text reads as usable again.
+  w->findByPath("Canvas/Locked")->component<engine::Button>()->interactable = true;
+  for (auto& p : UiLayout::place(*w, {1280, 720})) EXPECT_FALSE(p.dimmed) << p.element->object().name();
+}
+
 }  // namespace

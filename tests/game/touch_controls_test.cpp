@@ -108,4 +108,51 @@ TEST(HudVehicleLink, PointsTheCabinTextsAtTheDashboardsVehicleAndSwitchesItsLigh
   EXPECT_FALSE(car->lowBeamOn());
 }
 
+TEST(HudVehicleLink, TheShiftersChangeTheManualGearAndReverseShowsInPlaceOfTheGear) {
+  gametest::GameWorld w;
+  w.open("Drive", R"({"format": 1, "objects": [
+    {"name": "Car", "components": [{"type": "RigidBody"}, {"type": "VehicleController", "gearCount": 2},
+      {"type": "OldCarController"}]},
+    {"name": "Dashboard", "components": [{"type": "DashboardController"}]},
+    {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "HudVehicleLink", "Dash": "Dashboard",
+      "GearDisplay": "HUD/Gear", "ReverseGear": "HUD/Reverse"}], "children": [
+      {"name": "Gear", "components": [{"type": "Label"}, {"type": "InteriorGEAR", "GearText": "HUD/Gear"}]},
+      {"name": "Reverse", "active": false, "components": [{"type": "Label", "text": "R"}]},
+      {"name": "Up", "components": [{"type": "Button",
+        "onClick": [{"target": "HUD", "component": "HudVehicleLink", "method": "ShiftUp"}]}]},
+      {"name": "Down", "components": [{"type": "Button",
+        "onClick": [{"target": "HUD", "component": "HudVehicleLink", "method": "ShiftDown"}]}]}]}]})");
+  auto* car = w->findActive("Car")->component<engine::VehicleController>();
+  car->setTransmission(engine::TransmissionType::Manual);
+  auto click = [&](const char* button) {
+    w->findByPath(std::string("HUD/") + button)->component<engine::Button>()->click();
+    w->step(0.02f);
+  };
+  // Before the spawner binds the dashboard there is no vehicle to shift.
+  click("Up");
+  EXPECT_EQ(car->gear(), 0);
+  w->findActive("Dashboard")->component<engine::DashboardController>()->setVehicle(car);
+  w->step(0.02f);
+
+  struct Step {
+    const char* button;
+    int gear;
+    const char* shown;
+  };
+  // Two forward gears: up stops at the top one, down goes through neutral into reverse and stops there.
+  const Step steps[] = {{"Up", 1, "1"},   {"Up", 2, "2"},    {"Up", 2, "2"},    {"Down", 1, "1"},
+                        {"Down", 0, "N"}, {"Down", -1, "R"}, {"Down", -1, "R"}, {"Up", 0, "N"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.button) + " to " + s.shown);
+    click(s.button);
+    EXPECT_EQ(car->gear(), s.gear);
+    bool reversing = std::string(s.shown) == "R";
+    EXPECT_EQ(w->findByPath("HUD/Reverse")->activeSelf(), reversing);
+    EXPECT_EQ(w->findByPath("HUD/Gear")->activeSelf(), !reversing);
+    if (!reversing) {
+      EXPECT_EQ(w->findByPath("HUD/Gear")->component<engine::Label>()->text, s.shown);
+    }
+  }
+}
+
 }  // namespace

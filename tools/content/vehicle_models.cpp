@@ -688,14 +688,20 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
       std::string partName = point + std::to_string(p), mesh = name + "Kit" + partName;
       json part = object(partName, {});
       if (p > 0) part["active"] = false;
+      // Kit parts sit close to the body, where their shadows are lost in the car's own; leaving them out of
+      // the shadow passes spares every shadow cascade a few draws for each kitted car in the street.
+      auto partRenderer = [](const std::string& m, const std::string& material) {
+        json r = renderer(m, material);
+        r["castShadows"] = false;
+        return r;
+      };
       if (!paint.empty()) {
         model.meshes.push_back(partMesh(paint, mesh, attach[c]));
-        part["components"] = json::array({renderer(mesh, model.paintMaterial)});
+        part["components"] = json::array({partRenderer(mesh, model.paintMaterial)});
       }
       if (!partTrim.empty()) {
         model.meshes.push_back(partMesh(partTrim, mesh + "Trim", attach[c]));
-        part["children"] =
-            json::array({object("Trim", {}, json::array({renderer(mesh + "Trim", "VehicleTrim")}))});
+        part["children"] = json::array({object("Trim", {}, json::array({partRenderer(mesh + "Trim", "VehicleTrim")}))});
       }
       pointObject["children"].push_back(part);
     }

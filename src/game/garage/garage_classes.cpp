@@ -20,6 +20,7 @@
 #include "game/garage/options_game.h"
 #include "game/garage/performance_tuning.h"
 #include "game/garage/race_selection.h"
+#include "game/garage/selected_vehicle_mark.h"
 #include "game/garage/showroom_cameras.h"
 #include "game/garage/showroom_motion.h"
 #include "game/garage/showroom_shortcuts.h"
@@ -59,6 +60,7 @@ void registerGarageClasses(engine::ClassRegistry& r) {
   r.add<CheatController>("CheatController");
   r.add<CursorScript>("CursorScript");
   r.add<RaceSelection>("RaceSelection");
+  r.add<SelectedVehicleMark>("SelectedVehicleMark");
 }
 
 }  // namespace game

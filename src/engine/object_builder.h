@@ -1,0 +1,46 @@
+#pragma once
+// Builds objects from their descriptions in the scene-file format in two passes: first every object and
+// component, then the field values, so that references may point anywhere inside the file. A fault is a
+// LoadError naming the object and the field.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class AssetDatabase;
+class ClassRegistry;
+class Component;
+class SceneObject;
+class World;
+
+class ObjectBuilder {
+ public:
+  ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets)
+      : world_(world), classes_(classes), assets_(assets) {}
+
+  // A root object described by j; `where` names the list it sits in for the error line.
+  std::unique_ptr<SceneObject> build(const nlohmann::json& j, const std::string& where);
+  // Reads the field values of every component built so far; paths resolve against `roots`.
+  void applyFields(const std::vector<SceneObject*>& roots);
+
+ private:
+  std::unique_ptr<SceneObject> build(const nlohmann::json& j, SceneObject* parent, const std::string& where,
+                                     int depth);
+  std::unique_ptr<SceneObject> makeObject(std::string name);
+  void addComponent(SceneObject& obj, const nlohmann::json& cj);
+
+  struct Pending {
+    Component* component;
+    const nlohmann::json* json;
+  };
+
+  World& world_;
+  const ClassRegistry& classes_;
+  AssetDatabase& assets_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace engine

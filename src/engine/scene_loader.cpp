@@ -1,0 +1,196 @@
+#include "engine/scene_loader.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object_builder.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/template.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSceneFormat = 1;
+
+std::string sceneNameOf(std::string_view path) {
+  std::string_view p = path;
+  if (auto slash = p.rfind('/'); slash != std::string_view::npos) p = p.substr(slash + 1);
+  if (auto dot = p.rfind('.'); dot != std::string_view::npos) p = p.substr(0, dot);
+  return std::string(p);
+}
+
+void checkFormat(const nlohmann::json& doc) {
+  if (!doc.is_object()) throw LoadError("the file is not a JSON object");
+  auto it = doc.find("format");
+  if (it == doc.end()) throw LoadError("format: missing");
+  if (!it->is_number_integer()) throw LoadError("format: expected a whole number");
+  int f = it->get<int>();
+  if (f > kSceneFormat)
+    throw LoadError("format: version " + std::to_string(f) + " is newer than this game reads (" +
+                    std::to_string(kSceneFormat) + ")");
+  if (f < 1) throw LoadError("format: unknown version " + std::to_string(f));
+}
+
+}  // namespace
+
+// Data the physics would refuse is named when the file is read (so that the content build rejects it); the
+// physics then leaves the object out when it runs.
+void SceneLoader::reportPhysicsFaults(const SceneObject& root, const std::string& file) {
+  for (auto& line : validatePhysics(root, world_.strictContent_)) world_.log().error(file + ": " + line);
+}
+
+std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const std::string& path,
+                                               const std::string& text, const std::string& file) {
+  try {
+    auto doc = nlohmann::json::parse(text);
+    checkFormat(doc);
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != "objects") throw LoadError(it.key() + ": unknown key");
+    auto objs = doc.find("objects");
+    if (objs == doc.end() || !objs->is_array()) throw LoadError("objects: missing or not a list");
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = name;
+    scene->path_ = path;
+    ObjectBuilder builder(world_, world_.classes(), world_.assets());
+    for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
+    builder.applyFields(scene->roots());
+    for (auto& r : scene->roots_) reportPhysicsFaults(*r, file);
+    std::vector<SceneObject*> tree;
+    for (auto& r : scene->roots_) {
+      std::vector<SceneObject*> stack{r.get()};
+      while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scene.get();
+        for (auto& c : o->children_) stack.push_back(c.get());
+      }
+    }
+    return scene;
+  } catch (const nlohmann::json::parse_error& e) {
+    world_.log().error(file + ": not valid JSON: " + e.what());
+  } catch (const std::exception& e) {
+    world_.log().error(file + ": " + e.what());
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& text, const std::string& file) {
+  try {
+    auto doc = nlohmann::json::parse(text);
+    checkFormat(doc);
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != "root") throw LoadError(it.key() + ": unknown key");
+    auto root = doc.find("root");
+    if (root == doc.end() || !root->is_object()) throw LoadError("root: missing or not an object");
+    // Build it once so that a bad template is refused when it is read, not when it is copied.
+    ObjectBuilder builder(world_, world_.classes(), world_.assets());
+    auto obj = builder.build(*root, "root");
+    builder.applyFields({obj.get()});
+    reportPhysicsFaults(*obj, file);
+    auto t = std::make_shared<Template>();
+    t->name = sceneNameOf(file);
+    t->file = file;
+    t->root = std::move(*root);
+    return t;
+  } catch (const nlohmann::json::parse_error& e) {
+    world_.log().error(file + ": not valid JSON: " + e.what());
+  } catch (const std::exception& e) {
+    world_.log().error(file + ": " + e.what());
+  }
+  return nullptr;
+}
+
+bool SceneLoader::checkTemplates(const AssetSource& source) {
+  bool allBuild = true;
+  for (const std::string& entry : source.entryNames()) {
+    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
+    std::optional<std::string> text = source.read(entry);
+    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+  }
+  return allBuild;
+}
+
+std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
+                                                     std::optional<AssetDatabase::Entry> entry, LoadMode mode,
+                                                     bool atOnce) {
+  if (!entry) {
+    world_.log().error("Scene '" + name +
+                       "' couldn't be loaded because it is not in the game's content or in an open " +
+                       "bundle.");
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneOperation>();
+  op->name_ = sceneNameOf(entry->path);
+  std::string file = entry->source->sourceName() + ":" + entry->path;
+  auto scene = buildScene(op->name_, entry->path, entry->text, file);
+  if (!scene) {
+    op->ok_ = false;
+    op->markDone();
+    return op;
+  }
+  pendingLoads_.push_back({op, std::move(scene), mode, atOnce, world_.time().frameCount()});
+  return op;
+}
+
+std::shared_ptr<SceneOperation> SceneLoader::loadAsync(std::string_view name, LoadMode mode) {
+  return request(std::string(name), world_.assets().findScene(name), mode, false);
+}
+
+std::shared_ptr<SceneOperation> SceneLoader::loadAsyncByPath(std::string_view path, LoadMode mode) {
+  return request(std::string(path), world_.assets().findEntry(path), mode, false);
+}
+
+bool SceneLoader::load(std::string_view name) {
+  auto op = request(std::string(name), world_.assets().findScene(name), LoadMode::Replace, true);
+  return op && op->ok();
+}
+
+std::shared_ptr<SceneOperation> SceneLoader::unloadAsync(std::string_view name) {
+  if (!world_.findOpenScene(name)) {
+    world_.log().error("Scene '" + std::string(name) + "' couldn't be unloaded because it is not open.");
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneOperation>();
+  op->name_ = std::string(name);
+  pendingUnloads_.push_back({op, std::string(name), world_.time().frameCount()});
+  return op;
+}
+
+void SceneLoader::completeOperations() {
+  const uint64_t frame = world_.time().frameCount();
+  for (auto& p : pendingLoads_) {
+    if (p.atOnce || p.op->isDone() || p.requestedFrame >= frame) continue;
+    if (p.mode == LoadMode::Add) {
+      world_.openScene(std::move(p.scene));
+    } else if (p.mode == LoadMode::AddSwitchedOff) {
+      world_.addSwitchedOff(std::move(p.scene));
+    }
+    p.op->markDone();
+  }
+  std::erase_if(pendingLoads_, [](auto& p) { return p.mode != LoadMode::Replace && p.op->isDone(); });
+  for (auto& u : pendingUnloads_) {
+    if (u.requestedFrame >= frame) continue;
+    world_.closeScene(u.name);
+    u.op->markDone();
+  }
+  std::erase_if(pendingUnloads_, [](auto& u) { return u.op->isDone(); });
+}
+
+void SceneLoader::performSwap() {
+  // The last replacing load that is ready wins.
+  auto ready = pendingLoads_.end();
+  for (auto it = pendingLoads_.begin(); it != pendingLoads_.end(); ++it)
+    if (it->mode == LoadMode::Replace && (it->atOnce || it->op->isDone())) ready = it;
+  if (ready == pendingLoads_.end()) return;
+  PendingLoad load = std::move(*ready);
+  pendingLoads_.erase(pendingLoads_.begin(), ready + 1);
+  world_.closeAllScenes();
+  load.op->markDone();
+  world_.openScene(std::move(load.scene), true);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// The player's vehicles as the build packs them, each driven on its own on flat ground: every one stands on
+// its wheels, the motorcycles ride upright on two, and each keeps the feel of its own engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run_process.h"
+#include "engine/assets.h"
+#include "engine/engine_classes.h"
+#include "engine/reflection.h"
+#include "engine/vehicle_controller.h"
+#include "engine/world.h"
+#include "game/game_classes.h"
+#include "game/garage/vehicle_catalogue.h"
+#include "services/bundles/bundle.h"
+
+namespace {
+
+struct Drive {
+  int wheelsOnGround = 0;
+  float speed = 0;
+  float leastUpright = 1;
+};
+
+Drive drive(const std::string& name) {
+  engine::ClassRegistry registry;
+  engine::registerEngineClasses(registry);
+  game::registerGameClasses(registry);
+  engine::World w(registry);
+  for (const char* file : {"builtInDataBundle", "shadersBundlePath", "vehiclesBundlePath"}) {
+    auto read = services::Bundle::readFile(apptest::builtBundle(file));
+    EXPECT_NE(read.bundle, nullptr) << read.error;
+    if (read.bundle) w.assets().addSource(read.bundle);
+  }
+  auto source = std::make_shared<engine::MemorySource>("ground");
+  source->put("scenes/Flat.scene", R"({"format": 1, "objects": [{"name": "Ground", "components": [
+    {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [2000, 1, 2000]}]}]})");
+  w.assets().addSource(source);
+  w.loadScene("Flat");
+  w.step(0.02f);
+  Drive run;
+  auto t = w.assets().findTemplate(name);
+  EXPECT_NE(t, nullptr) << name;
+  if (!t) return run;
+  engine::SceneObject* o = w.instantiate(*t, engine::Vec3{}, engine::Quat{});
+  auto* v = o ? o->componentInChildren<engine::VehicleController>() : nullptr;
+  EXPECT_NE(v, nullptr) << name;
+  if (!v) return run;
+  w.stepSeconds(1, 0.02f);
+  run.wheelsOnGround = v->wheelsOnGround();
+  // Full throttle down a straight for fifteen seconds, then a gentle turn, which a motorcycle leans into.
+  w.input().pressKey(engine::Key::W);
+  for (int i = 0; i < 900; ++i) {
+    if (i == 750) w.input().setAxis("Steering", 0.15f);
+    if (i == 750) run.speed = v->forwardSpeedMps();
+    w.step(0.02f);
+    run.leastUpright = std::min(run.leastUpright, engine::Vec3::dot(v->object().up(), {0, 1, 0}));
+  }
+  EXPECT_EQ(w.log().texts(engine::LogLevel::Error), std::vector<std::string>{}) << name;
+  return run;
+}
+
+TEST(PlayerVehicles, EachStandsOnItsWheelsTheBikesRideUprightAndEachHasItsOwnPace) {
+  std::vector<float> speed(game::kVehicleCount);
+  for (int i = 0; i < game::kVehicleCount; ++i) {
+    std::string name(game::kVehicleNames[static_cast<size_t>(i)]);
+    SCOPED_TRACE(name);
+    Drive r = drive(name);
+    EXPECT_EQ(r.wheelsOnGround, game::isMotorcycle(i) ? 2 : 4);
+    EXPECT_GT(r.leastUpright, game::isMotorcycle(i) ? 0.98f : 0.95f) << "upright while driven";
+    EXPECT_GT(r.speed, 8.0f);
+    speed[static_cast<size_t>(i)] = r.speed;
+  }
+  // The manifest's weakest car and its strongest do not drive alike (a tall car's body no longer drags on
+  // the road either).
+  auto at = [&](const char* name) {
+    for (int i = 0; i < game::kVehicleCount; ++i)
+      if (game::kVehicleNames[static_cast<size_t>(i)] == std::string_view(name))
+        return speed[static_cast<size_t>(i)];
+    return 0.0f;
+  };
+  EXPECT_GT(at("Veyron"), at("AR155") + 8.0f);
+}
+
+}  // namespace
