@@ -46,11 +46,12 @@ float brightness(Vec3 c) {
   return std::max({c.x, c.y, c.z});
 }
 
-// The determinant of a matrix's rotation and scale part: negative where it mirrors, which turns the winding of
-// every face it draws.
+// The determinant of a matrix's rotation and scale part: negative where it mirrors, which turns the winding
+// of every face it draws.
 float handedness(const Mat4& m) {
   auto a = [&m](int r, int c) { return m.at(r, c); };
-  return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+  return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+         a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
          a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
 }
 
@@ -184,7 +185,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   if (!r->depth_) return nullptr;
   r->line_ = GlProgram::build("line", shaders::kLineVertex, shaders::kLineFragment, error);
   if (!r->line_) return nullptr;
-  r->smooth_ = GlProgram::build("edge smoothing", shaders::kPresentVertex, shaders::kEdgeSmoothFragment, error);
+  r->smooth_ =
+      GlProgram::build("edge smoothing", shaders::kPresentVertex, shaders::kEdgeSmoothFragment, error);
   if (!r->smooth_) return nullptr;
   r->particles_ = ParticleRenderer::create(error);
   if (!r->particles_) return nullptr;
@@ -389,8 +391,8 @@ void WorldRenderer::gatherLight(Frame& f) {
   f.sunColor = Vec3{c.r, c.g, c.b} * std::min(k, 1.0f);
   if (light->shadows && f.quality.shadowResolution > 0) {
     f.shadowResolution = f.quality.shadowResolution;
-    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(), kShadowDistance,
-                                     f.shadowResolution);
+    f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(),
+                                     kShadowDistance, f.shadowResolution);
   }
 }
 
@@ -423,8 +425,9 @@ void WorldRenderer::gatherProjectors(Frame& f) {
     if (!p->enabled() || !p->material || f.projectors == kMaxProjectors) continue;
     engine::SceneObject& o = p->object();
     auto i = static_cast<size_t>(f.projectors++);
-    f.projectorViewProj[i] = Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
-                             Mat4::view(o.position(), o.rotation());
+    f.projectorViewProj[i] =
+        Mat4::perspective(std::clamp(p->fieldOfView, 1.0f, 179.0f), 1, 0.1f, kProjectorRange) *
+        Mat4::view(o.position(), o.rotation());
     f.projectorColor[i] = p->material->mainColor();
   }
 }
@@ -464,7 +467,8 @@ void WorldRenderer::present(const Frame& f, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture->color);
     smooth_->set("uPicture", 0);
-    glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height));
+    glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width),
+                1.0f / static_cast<float>(f.height));
     glBindVertexArray(screenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts_.drawCalls;
@@ -550,7 +554,8 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   // Far to near for blending. Opaque things near to far, so hidden fragments fail the depth test early, and
   // what stands before what lies flat: the ground hides nothing, and most of it is covered by then.
   if (transparent)
-    std::sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->centreDistance > b->centreDistance; });
+    std::sort(list.begin(), list.end(),
+              [](auto* a, auto* b) { return a->centreDistance > b->centreDistance; });
   else
     std::sort(list.begin(), list.end(), [](auto* a, auto* b) {
       if (a->castShadows != b->castShadows) return a->castShadows;

@@ -701,7 +701,8 @@ bool makeVehicleModel(const json& v, VehicleModel& model, std::string& error) {
       }
       if (!partTrim.empty()) {
         model.meshes.push_back(partMesh(partTrim, mesh + "Trim", attach[c]));
-        part["children"] = json::array({object("Trim", {}, json::array({partRenderer(mesh + "Trim", "VehicleTrim")}))});
+        part["children"] =
+            json::array({object("Trim", {}, json::array({partRenderer(mesh + "Trim", "VehicleTrim")}))});
       }
       pointObject["children"].push_back(part);
     }
