@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the checks in .clang-tidy) over the C++ sources of src/, tools/ and bench/ that BUILD_DIR
-# compiles, in parallel, and fails when it finds anything. The test sources are not checked yet. The build directory must have been configured (it writes the
-# compile_commands.json that clang-tidy reads) and built (generated headers).
+# compiles, in parallel, and fails when it finds anything; the test sources are not in the run yet. The build
+# directory must have been configured (it writes the compile_commands.json that clang-tidy reads) and built
+# (the generated headers).
 # Usage: scripts/tidy.sh BUILD_DIR [JOBS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

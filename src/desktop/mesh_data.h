@@ -16,8 +16,9 @@ struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
-  // A closed surface wound counter-clockwise seen from outside (its normals' side), whose back faces are never
-  // seen. Generated meshes hold open faces (a road marking, a sign) drawn from both sides, so they are not.
+  // A closed surface wound counter-clockwise seen from outside (its normals' side), whose back faces are
+  // never seen. Generated meshes hold open faces (a road marking, a sign) drawn from both sides, so they are
+  // not.
   bool closed = false;
 
   static MeshData primitive(engine::MeshKind kind);

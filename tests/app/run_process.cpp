@@ -6,12 +6,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
 #include "services/database/embedded_tree_database.h"
 
+extern char** environ;
+
 namespace apptest {
+
+namespace {
+
+// The child's environment as "NAME=value" texts: this process's, less the removed names, with the set ones.
+// Made before the fork, since the child of a process with threads may only call what is safe in a signal
+// handler until it runs the program.
+std::vector<std::string> childEnvironment(const ProcessEnv& env) {
+  std::vector<std::string> out;
+  auto named = [](const std::string& entry, const std::string& name) {
+    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+           entry[name.size()] == '=';
+  };
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    bool dropped = std::any_of(env.unset.begin(), env.unset.end(),
+                               [&](const std::string& name) { return named(entry, name); }) ||
+                   std::any_of(env.set.begin(), env.set.end(),
+                               [&](const auto& nameValue) { return named(entry, nameValue.first); });
+    if (!dropped) out.push_back(std::move(entry));
+  }
+  for (const auto& [name, value] : env.set) out.push_back(name + "=" + value);
+  return out;
+}
+
+}  // namespace
 
 std::string playScript(const std::string& name) {
   return std::string(CITYDRIVE_SOURCE_DIR) + "/tests/play/" + name;
@@ -48,15 +76,18 @@ RunningProcess::RunningProcess(const std::string& program, const std::vector<std
   std::vector<char*> argv{exe.data()};
   for (auto& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = childEnvironment(env);
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     close(outPipe[0]);
     close(errPipe[0]);
-    for (auto& name : env.unset) unsetenv(name.c_str());
-    for (auto& [name, value] : env.set) setenv(name.c_str(), value.c_str(), 1);
-    execv(exe.c_str(), argv.data());
+    execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);

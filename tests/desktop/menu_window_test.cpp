@@ -33,10 +33,16 @@ bool isPale(Rgb c) {
   return c.r > 150 && c.g > 150 && c.b > 150;
 }
 // The simulated network's banner is drawn on a cream card.
-bool isCream(Rgb c) { return c.r > 220 && c.g > 215 && c.b > 195 && c.b < c.r; }
+bool isCream(Rgb c) {
+  return c.r > 220 && c.g > 215 && c.b > 195 && c.b < c.r;
+}
 // The accent of a chosen button, and the white of its frame or of a lock.
-bool isAccent(Rgb c) { return c.b > 200 && c.g > 120 && c.g < 190 && c.r < 110; }
-bool isWhite(Rgb c) { return c.r > 210 && c.g > 210 && c.b > 210; }
+bool isAccent(Rgb c) {
+  return c.b > 200 && c.g > 120 && c.g < 190 && c.r < 110;
+}
+bool isWhite(Rgb c) {
+  return c.r > 210 && c.g > 210 && c.b > 210;
+}
 
 class MenuWindow : public ::testing::Test {
  protected:

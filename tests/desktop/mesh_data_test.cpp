@@ -51,8 +51,10 @@ TEST(MeshData, ClosedPrimitivesFaceOutwardSoTheirBackFacesCanBeSkipped) {
     bool closed;
     const char* name;
   };
-  const Case cases[] = {{MeshKind::Box, true, "box"},       {MeshKind::Cylinder, true, "cylinder"},
-                        {MeshKind::Sphere, true, "sphere"}, {MeshKind::Wheel, true, "wheel"},
+  const Case cases[] = {{MeshKind::Box, true, "box"},
+                        {MeshKind::Cylinder, true, "cylinder"},
+                        {MeshKind::Sphere, true, "sphere"},
+                        {MeshKind::Wheel, true, "wheel"},
                         {MeshKind::Plane, false, "plane"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

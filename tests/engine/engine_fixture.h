@@ -86,7 +86,7 @@ struct TestWorld {
   Journal journal;
 
   explicit TestWorld(engine::WorldConfig cfg = {}) {
-    world = std::make_unique<engine::World>(*registry, cfg);
+    world = std::make_unique<engine::World>(*registry, std::move(cfg));
     world->assets().addSource(content);
     Recorder::sceneJournal = &journal;
   }

@@ -101,7 +101,7 @@ class Builder {
       if (x >= c.x0 - pad && x <= c.x1 + pad && z >= c.z0 - pad && z <= c.z1 + pad) return true;
     return false;
   }
-  std::vector<float> lines(std::vector<float> required);
+  std::vector<float> lines(const std::vector<float>& required);
   void flat(MeshBuilder& m, float x0, float z0, float x1, float z1, float y, Rgba c, Surface s = kMatte) {
     m.quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, c, s);
   }
@@ -130,7 +130,7 @@ class Builder {
   CityLayout layout_;
 };
 
-std::vector<float> Builder::lines(std::vector<float> required) {
+std::vector<float> Builder::lines(const std::vector<float>& required) {
   std::vector<float> out = {-kExtent, kExtent};
   for (float r : required)
     if (r > -kExtent + 20 && r < kExtent - 20) out.push_back(r);

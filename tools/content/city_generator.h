@@ -44,7 +44,8 @@ struct CityLayout {
   bool onRoad(float x, float z) const;
 };
 
-struct City {
+// The check takes the implicit move of the JSON member for one that may throw; it does not.
+struct City {  // NOLINT(bugprone-exception-escape)
   nlohmann::json object;
   std::vector<engine::Mesh> meshes;
   CityLayout layout;

@@ -55,6 +55,7 @@ void MeshBuilder::polygon(const std::vector<Vec3>& loop, Rgba color, Surface s) 
   n = n.normalized();
   if (n == Vec3{}) n = {0, 1, 0};
   std::vector<uint32_t> ids;
+  ids.reserve(loop.size());
   for (Vec3 p : loop) ids.push_back(vertex(p, n, color, s, {}));
   for (size_t i = 1; i + 1 < ids.size(); ++i)
     mesh_.indices.insert(mesh_.indices.end(), {ids[0], ids[i], ids[i + 1]});

@@ -97,7 +97,7 @@ Task<Unit> FakeTreeDatabase::set(const DatabaseRef& ref, Value value) {
   });
 }
 
-bool FakeTreeDatabase::put(std::string_view path, Value value) {
+bool FakeTreeDatabase::put(std::string_view path, const Value& value) {
   auto segments = parse(path);
   if (!segments || checkStorableValue(value, segments->size())) return false;
   std::lock_guard lock(mutex_);

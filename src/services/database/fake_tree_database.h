@@ -34,7 +34,7 @@ class FakeTreeDatabase : public TreeDatabase {
   Task<Unit> set(const DatabaseRef& ref, Value value) override;
 
   // Stores a value at once, past the rules and the queue; path "" is the root. False for a malformed path.
-  bool put(std::string_view path, Value value);
+  bool put(std::string_view path, const Value& value);
   // What is stored now, past the rules and the queue.
   Snapshot peek(std::string_view path) const;
   // Calls on exactly this path ("users/u1/savedPrefs") fail with error when released, until cleared.
