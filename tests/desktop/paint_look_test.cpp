@@ -17,8 +17,8 @@ using desktoptest::Rgb;
 namespace {
 
 const engine::Rect kShowroomCar{500, 260, 280, 160};
-// Where the fitted wing stands above the tail of the car on the turntable; the stock car shows mostly the wall
-// there.
+// Where the fitted wing stands above the tail of the car on the turntable; the stock car shows mostly the
+// wall there.
 const engine::Rect kWing{468, 216, 52, 26};
 
 // Red by its hue: a metallic red is a deeper red than a matte one.
