@@ -70,9 +70,9 @@ struct City {
         for (size_t i = 0; i < p->childCount(); ++i) waypoints.push_back(p->child(i));
     // Every third waypoint gets a traffic car, the ones after some of them a copy of a police car: none
     // stands where the map's own police cars start.
-    for (int i = 0; i < kTraffic && static_cast<size_t>(3 * i) < waypoints.size(); ++i) {
-      SceneObject& w = *waypoints[static_cast<size_t>(3 * i)];
-      const auto& t = spawner->carPrefabs[static_cast<size_t>(i) % spawner->carPrefabs.size()];
+    for (size_t i = 0; i < static_cast<size_t>(kTraffic) && 3 * i < waypoints.size(); ++i) {
+      SceneObject& w = *waypoints[3 * i];
+      const auto& t = spawner->carPrefabs[i % spawner->carPrefabs.size()];
       if (SceneObject* car = t ? world->instantiate(*t, w.position(), w.rotation()) : nullptr)
         follow(*car, w);
     }

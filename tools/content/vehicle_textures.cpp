@@ -18,7 +18,7 @@ engine::Texture shaded(const char* name, int width, int height,
   t.name = name;
   t.width = width;
   t.height = height;
-  t.rgba.reserve(static_cast<size_t>(width * height * 4));
+  t.rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col) {
       float u = (static_cast<float>(col) + 0.5f) / static_cast<float>(width);

@@ -2,6 +2,7 @@
 
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
 

@@ -2,7 +2,8 @@
 // A house for sale: driving into its volume shows the house's offer panel, and the panel's buy button pays
 // the house's fixed price from the balance and marks it as bought, or shows that the balance is too small.
 // A house already bought is not charged again.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 
 namespace game {
 

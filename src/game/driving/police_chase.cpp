@@ -2,6 +2,7 @@
 
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/text_format.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

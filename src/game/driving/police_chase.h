@@ -2,7 +2,8 @@
 // The timed police chase of a driving map: PoliceChase switches the chase on when the map starts and offers
 // the buttons of its end panels, CountdownTimer counts down the time the player must survive and shows the
 // win panel, and PoliceTrigger ends the chase when the player's vehicle is caught.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

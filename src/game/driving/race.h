@@ -3,7 +3,8 @@
 // one opponent of the stored difficulty; FinishLineScript decides win or loss by who crosses first and hands
 // over to the interstitial advert; CheckpointTrigger hands the course over to the next checkpoint; and
 // BotActivatorScript switches opponents tagged "Bot" on while they are inside its volume.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
 #include "game/object_switch.h"

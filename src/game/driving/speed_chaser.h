@@ -1,7 +1,8 @@
 #pragma once
 // The speed gate: a trigger volume that pays 1000 once per visit to a player passing at 250 km/h or more and
 // otherwise tells the player the minimum speed.
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/ui.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/driving/speed_trap.h"
 
 #include "engine/physics.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/object_switch.h"
 

@@ -3,9 +3,10 @@
 // chases them with siren, lights and a notice), and the chase is called off after a countdown of one-second
 // ticks from the moment the player left. PoliceTaxTrigger runs the same countdown alone; PoliceSirenAudio
 // plays a police car's siren while the car moves.
+#include "engine/behaviour.h"
 #include "engine/old_ai_car.h"
 #include "engine/old_car_controller.h"
-#include "engine/reflection.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflection.h"
+#include "engine/assets.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 

@@ -1,6 +1,7 @@
 #include "game/paint/body_color_assigner.h"
 
 #include "engine/log.h"
+#include "engine/reflection.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/paint/paint_keys.h"
 

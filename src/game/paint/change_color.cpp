@@ -1,6 +1,7 @@
 #include "game/paint/change_color.h"
 
 #include "engine/prefs.h"
+#include "engine/reflection.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/paint/paint_keys.h"
 

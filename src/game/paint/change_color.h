@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "game/garage/car_selector.h"
 
 namespace game {

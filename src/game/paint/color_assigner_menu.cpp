@@ -1,6 +1,7 @@
 #include "game/paint/color_assigner_menu.h"
 
 #include "engine/log.h"
+#include "engine/reflection.h"
 #include "engine/render.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/paint/paint_keys.h"

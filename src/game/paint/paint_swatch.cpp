@@ -1,6 +1,7 @@
 #include "game/paint/paint_swatch.h"
 
 #include "engine/log.h"
+#include "engine/reflection.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/reflection.h"
 #include "engine/world.h"
 #include "game/paint/paint_keys.h"
 

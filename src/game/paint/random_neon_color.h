@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "engine/assets.h"
-#include "engine/reflection.h"
+#include "engine/behaviour.h"
+#include "engine/reflection_fwd.h"
 #include "engine/render.h"
 
 namespace game {
