@@ -61,11 +61,7 @@ void CarRepairSystem::onStart() {
 }
 
 void CarRepairSystem::onFrame() {
-  if (CarSelectorScript) CarSelected = CarSelectorScript->CarSelected;
-  if (CarSelected != PreviousCarSelected) {
-    PreviousCarSelected = CarSelected;
-    Load();
-  }
+  if (followBrowsedVehicle(CarSelectorScript, CarSelected, PreviousCarSelected)) Load();
 }
 
 void CarRepairSystem::Load() {

@@ -172,4 +172,11 @@ void CarSelector::showOnly(int index) {
   if (inCatalogue(index)) switchObject(car[static_cast<size_t>(index)].carObj, true);
 }
 
+bool followBrowsedVehicle(const engine::Ref<CarSelector>& catalogue, int& selected, int& previous) {
+  if (catalogue) selected = catalogue->CarSelected;
+  if (selected == previous) return false;
+  previous = selected;
+  return true;
+}
+
 }  // namespace game

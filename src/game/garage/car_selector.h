@@ -68,4 +68,8 @@ class CarSelector : public engine::Behaviour {
   void showOnly(int index);
 };
 
+// For the garage screens that follow the vehicle on show: copies the catalogue's browsed index (when there is
+// a catalogue) into `selected`, and answers true when it differs from `previous`, which then takes it too.
+bool followBrowsedVehicle(const engine::Ref<CarSelector>& catalogue, int& selected, int& previous);
+
 }  // namespace game

@@ -72,11 +72,7 @@ void DetailsTuning1::onStart() {
 }
 
 void DetailsTuning1::onFrame() {
-  if (CarSelectorScript) CarSelected = CarSelectorScript->CarSelected;
-  if (CarSelected != PreviousCarSelected) {
-    PreviousCarSelected = CarSelected;
-    Load();
-  }
+  if (followBrowsedVehicle(CarSelectorScript, CarSelected, PreviousCarSelected)) Load();
 }
 
 void DetailsTuning1::SetFrontCamber(float Fcam) {

@@ -131,11 +131,7 @@ void PerformanceTuning::onStart() {
 }
 
 void PerformanceTuning::onFrame() {
-  if (CarSelectorScript) CarSelected = CarSelectorScript->CarSelected;
-  if (CarSelected != PreviousCarSelected) {
-    PreviousCarSelected = CarSelected;
-    Load();
-  }
+  if (followBrowsedVehicle(CarSelectorScript, CarSelected, PreviousCarSelected)) Load();
 
   Money = prefs().getInt("Money", 0);
   setText(MoneyText, std::to_string(Money) + " $");

@@ -67,11 +67,7 @@ void TuningController::onStart() {
 }
 
 void TuningController::onFrame() {
-  if (CarSelectorScript) TuningCarSelected = CarSelectorScript->CarSelected;
-  if (TuningCarSelected != PreviousTuningCarSelected) {
-    PreviousTuningCarSelected = TuningCarSelected;
-    Load();
-  }
+  if (followBrowsedVehicle(CarSelectorScript, TuningCarSelected, PreviousTuningCarSelected)) Load();
 
   Money = prefs().getInt("Money", 0);
   setText(MoneyText, std::to_string(Money) + " $");
