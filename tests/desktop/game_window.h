@@ -1,7 +1,7 @@
 #pragma once
 // Plays the real game in a window on a private X server and reads back its last frame, for the tests that
-// judge screens by regions as a player sees them. Each test gets a fresh temporary folder; a data folder in it
-// names the built bundles in its cloud database, so the game starts as a first start does.
+// judge screens by regions as a player sees them. Each test gets a fresh temporary folder; a data folder in
+// it names the built bundles in its cloud database, so the game starts as a first start does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,9 +29,11 @@ class GameWindowTest : public ::testing::Test {
   std::filesystem::path newDataDir(const std::string& name);
   // Plays `script` in the window with `dataDir` (the test's "data" folder when empty) and shoots the last
   // frame into `png`.
-  WindowShot play(const std::string& script, const std::string& png, const std::filesystem::path& dataDir = {});
+  WindowShot play(const std::string& script, const std::string& png,
+                  const std::filesystem::path& dataDir = {});
   // As play(), expecting a clean exit and a readable picture.
-  PngImage shotAfter(const std::string& script, const std::string& png, const std::filesystem::path& dataDir = {});
+  PngImage shotAfter(const std::string& script, const std::string& png,
+                     const std::filesystem::path& dataDir = {});
 
   XvfbServer xvfb_;
   testing_support::TempDir tmp_;
