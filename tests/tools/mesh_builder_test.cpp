@@ -44,9 +44,16 @@ TEST(MeshBuilder, SolidsAndOneSidedFacesFaceOutwardAndMakeAClosedMeshWhatIsSeenF
     bool closed;
   };
   const Case cases[] = {
-      {"box", [&](MeshBuilder& m) { m.box(centre, {2, 3, 4}, {}); }, at, true},
+      {"box",
+       [&](MeshBuilder& m) {
+         m.box(centre, {2, 3, 4}, {});
+       },
+       at, true},
       {"turned box on the ground",
-       [&](MeshBuilder& m) { m.box(centre, {2, 3, 4}, {}, {}, Quat::euler({10, 35, 0}), true); }, at, true},
+       [&](MeshBuilder& m) {
+         m.box(centre, {2, 3, 4}, {}, {}, Quat::euler({10, 35, 0}), true);
+       },
+       at, true},
       {"post", [&](MeshBuilder& m) { m.cylinderY(centre, 0.5f, 3, 7, {}); }, at, true},
       {"cone", [&](MeshBuilder& m) { m.cylinderY(centre, 1.5f, 2, 7, {}, {}, 0); }, at, true},
       {"tapered hill", [&](MeshBuilder& m) { m.cylinderY(centre, 150, 60, 9, {}, {}, 30); }, at, true},
@@ -57,9 +64,18 @@ TEST(MeshBuilder, SolidsAndOneSidedFacesFaceOutwardAndMakeAClosedMeshWhatIsSeenF
        },
        below, true},
       {"lens on a wall",
-       [](MeshBuilder& m) { m.face({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, -1}, {}); },
-       [](Vec3 p) { return p + Vec3{0, 0, 1}; }, true},
-      {"sign", [](MeshBuilder& m) { m.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {}); }, nullptr, false},
+       [](MeshBuilder& m) {
+         m.face({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, -1}, {});
+       },
+       [](Vec3 p) {
+         return p + Vec3{0, 0, 1};
+       },
+       true},
+      {"sign",
+       [](MeshBuilder& m) {
+         m.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {});
+       },
+       nullptr, false},
       {"tyre", [&](MeshBuilder& m) { m.cylinderX(centre, 0.3f, 0.2f, 12, {}); }, nullptr, false},
       {"box with a pool of light",
        [&](MeshBuilder& m) {
