@@ -37,8 +37,13 @@ constexpr float kLightProjectorSight = 40.0f;
 constexpr float kFogDensity = 0.0085f;
 constexpr float kDrawDistance = 320.0f;
 // The parts of the lit program an item may need.
-constexpr int kLitLivery = 1, kLitFacade = 2, kLitShadows = 4, kLitProjectors = 8;
-constexpr int kLitFull = kLitLivery | kLitFacade | kLitShadows | kLitProjectors;
+constexpr int kLitLivery = 1, kLitFacade = 2, kLitShadows = 4, kLitProjectors = 8, kLitGloss = 16;
+constexpr int kLitFull = kLitLivery | kLitFacade | kLitShadows | kLitProjectors | kLitGloss;
+// The lit shader mirrors the sky in surfaces whose squared smoothness passes 0.5; a little below that is
+// kept, so that rounding never drops a reflection.
+constexpr float kGlossyFrom = 0.49f;
+// The smoothness of a facade's windows, which the pattern sets whatever the wall's.
+constexpr float kWindowSmoothness = 0.92f;
 
 Color clamped(Color c) {
   return {engine::clamp01(c.r), engine::clamp01(c.g), engine::clamp01(c.b), engine::clamp01(c.a)};
@@ -117,6 +122,9 @@ void upload(WorldRendererMesh& m, const MeshData& data) {
   m.closed = data.closed;
   m.patterned = std::any_of(data.vertices.begin(), data.vertices.end(),
                             [](const MeshData::Vertex& v) { return v.surface[3] != 0; });
+  uint8_t smoothest = 0;
+  for (const auto& v : data.vertices) smoothest = std::max(smoothest, v.surface[0]);
+  m.maxSmoothness = static_cast<float>(smoothest) / 255.0f;
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
 }
@@ -124,9 +132,9 @@ void upload(WorldRendererMesh& m, const MeshData& data) {
 // The lit fragment shader with the defines of the parts `features` names, right after its version line.
 std::string litSource(int features) {
   std::string defines;
-  for (auto [bit, name] :
-       {std::pair{kLitLivery, "LIT_LIVERY"}, std::pair{kLitFacade, "LIT_FACADE"},
-        std::pair{kLitShadows, "LIT_SHADOWS"}, std::pair{kLitProjectors, "LIT_PROJECTORS"}})
+  for (auto [bit, name] : {std::pair{kLitLivery, "LIT_LIVERY"}, std::pair{kLitFacade, "LIT_FACADE"},
+                           std::pair{kLitShadows, "LIT_SHADOWS"}, std::pair{kLitProjectors, "LIT_PROJECTORS"},
+                           std::pair{kLitGloss, "LIT_GLOSS"}})
     if (features & bit) defines += std::string("#define ") + name + "\n";
   std::string source = shaders::kLitFragment;
   source.insert(source.find('\n') + 1, defines);
@@ -661,6 +669,9 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
     }
     int features = (item->mainTexture != 0 ? kLitLivery : 0) | (item->mesh->patterned ? kLitFacade : 0) |
                    (mask != 0 ? kLitProjectors : 0);
+    float smoothest = std::clamp(item->surface.smoothness * item->mesh->maxSmoothness, 0.0f, 1.0f);
+    if (item->mesh->patterned) smoothest = std::max(smoothest, kWindowSmoothness);
+    if (smoothest * smoothest > kGlossyFrom) features |= kLitGloss;
     if (f.shadowResolution > 0 && f.hasLight &&
         Vec3::dot(item->centre - f.eye, f.forward) - item->radius < shadowReach)
       features |= kLitShadows;

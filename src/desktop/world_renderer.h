@@ -45,6 +45,8 @@ struct WorldRendererMesh {
   bool closed = false;
   // Some face carries a facade pattern (window rows, shop fronts).
   bool patterned = false;
+  // The glossiest face's smoothness, before the material's.
+  float maxSmoothness = 1;
   engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
 };
 
@@ -115,7 +117,7 @@ class WorldRenderer {
   void drawLines(Frame& f);
 
   // Indexed by the kLit* bits; the full program (all bits) is built up front.
-  std::array<std::unique_ptr<GlProgram>, 16> lit_;
+  std::array<std::unique_ptr<GlProgram>, 32> lit_;
   // Variants the driver would not build, so that they are not tried every frame.
   unsigned litRefused_ = 0;
   std::unique_ptr<GlProgram> sky_, depth_, line_, smooth_;

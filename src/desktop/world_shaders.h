@@ -49,9 +49,10 @@ void main() {
 )";
 
 // The lit model is built in variants: a software renderer runs every branch of a shader for every pixel, so
-// what an item cannot use (a livery, window rows, the shadow map beyond its reach, projectors) is left out of
-// its program rather than skipped at run time. The renderer puts the defines of LIT_LIVERY, LIT_FACADE,
-// LIT_SHADOWS and LIT_PROJECTORS after the first line.
+// what an item cannot use (a livery, window rows, the shadow map beyond its reach, projectors, a reflection
+// on a surface too rough for one) is left out of its program rather than skipped at run time. The renderer
+// puts the defines of LIT_LIVERY, LIT_FACADE, LIT_SHADOWS, LIT_PROJECTORS and LIT_GLOSS after the first
+// line.
 inline const char* kLitFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -193,6 +194,7 @@ void main() {
   }
   // The sky seen in the surface: strong at grazing angles (fresnel), and tinted by the paint when metallic.
   float gloss = smoothness * smoothness;
+#ifdef LIT_GLOSS
   if (gloss > 0.5) {
     float k = 1.0 - max(dot(n, v), 0.0);
     float k2 = k * k;
@@ -201,6 +203,7 @@ void main() {
     color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
     color += env * base * metallic * gloss * 0.35;
   }
+#endif
   // Lamps and windows shine by themselves: faintly by day, fully at night.
   color += glow * (0.15 + uNight);
 #ifdef LIT_PROJECTORS
