@@ -7,26 +7,9 @@
 #include "engine/time.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"
+#include "game/screen_text.h"
 
 namespace game {
-
-namespace {
-
-std::string priceText(int price) {
-  return std::to_string(price) + " $";
-}
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
-  if (!bar) return;
-  float value = bar->value();
-  bar->setValue(value + (target - value) * step);
-}
-
-}  // namespace
 
 void CarSelector::Cars::reflect(engine::RecordBuilder<Cars>& r) {
   r.field("name", &Cars::name)

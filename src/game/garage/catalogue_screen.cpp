@@ -9,22 +9,9 @@
 #include "engine/world.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 
 namespace game {
-
-namespace {
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
-  if (!bar) return;
-  float value = bar->value();
-  bar->setValue(value + (target - value) * step);
-}
-
-}  // namespace
 
 void CatalogueScreen::onStart() {
   total() = static_cast<int>(car.size());
@@ -32,7 +19,7 @@ void CatalogueScreen::onStart() {
     const Cars& shown = car[static_cast<size_t>(browsed())];
     setText(CarName, shown.name);
     setText(CarName2, shown.name);
-    setText(CarPrice, std::to_string(shown.price) + " $");
+    setText(CarPrice, priceText(shown.price));
   }
   Load();
 }
@@ -52,7 +39,7 @@ void CatalogueScreen::onFrame() {
       switchObject(Buy, false);
     } else if (owned == 0) {
       setText(Locked, "Locked");
-      setText(CarPrice, std::to_string(car[static_cast<size_t>(index)].price) + " $");
+      setText(CarPrice, priceText(car[static_cast<size_t>(index)].price));
       switchObject(Buy, true);
       switchObject(Select, false);
     }
@@ -67,7 +54,7 @@ void CatalogueScreen::onFrame() {
   if (input.keyDown(engine::Key::RightArrow)) Next();
 
   Money = prefs().getInt("Money", 0);
-  if (engine::Label* label = balanceLabel()) label->setText(std::to_string(Money) + " $");
+  if (engine::Label* label = balanceLabel()) label->setText(priceText(Money));
 
   if (inList(browsed())) {
     const Cars& shown = car[static_cast<size_t>(browsed())];
