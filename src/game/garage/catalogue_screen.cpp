@@ -31,18 +31,8 @@ void CatalogueScreen::onFrame() {
   std::span<const std::string_view> table = names();
   if (inList(index) && index < static_cast<int>(table.size())) {
     // The fixed table, not the entry's own name: a mistyped entry still reads the right key.
-    int owned = prefs().getInt(table[static_cast<size_t>(index)], 0);
-    if (owned == 1) {
-      setText(Locked, "Owned");
-      setText(CarPrice, "");
-      switchObject(Select, true);
-      switchObject(Buy, false);
-    } else if (owned == 0) {
-      setText(Locked, "Locked");
-      setText(CarPrice, priceText(car[static_cast<size_t>(index)].price));
-      switchObject(Buy, true);
-      switchObject(Select, false);
-    }
+    showOwnership(prefs().getInt(table[static_cast<size_t>(index)], 0), car[static_cast<size_t>(index)].price,
+                  {Locked, CarPrice, Buy, Select});
   }
   if (inList(index)) {
     setText(CarName, car[static_cast<size_t>(index)].name);
@@ -56,13 +46,8 @@ void CatalogueScreen::onFrame() {
   Money = prefs().getInt("Money", 0);
   if (engine::Label* label = balanceLabel()) label->setText(priceText(Money));
 
-  if (inList(browsed())) {
-    const Cars& shown = car[static_cast<size_t>(browsed())];
-    float step = std::clamp(3.0f * time().deltaTime(), 0.0f, 1.0f);
-    ease(CarTorqueUI, shown.Torque, step);
-    ease(CarHpUI, shown.HorsePower, step);
-    ease(CarBrakeUI, shown.BrakeTorque, step);
-  }
+  if (inList(browsed()))
+    easeStats(car[static_cast<size_t>(browsed())], time().deltaTime(), CarTorqueUI, CarHpUI, CarBrakeUI);
 }
 
 void CatalogueScreen::Load() {
