@@ -106,6 +106,37 @@ TEST(TaskAwaiter, GoesOnInTheMainThreadPhaseInPostOrder) {
   }
 }
 
+// Whatever order the tasks end in, and however each ends, the wait for all of them is over with the last.
+TEST(TaskAwaiter, WhenAllEndsWithTheLastTask) {
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // which promise ends next
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"one", {0}},
+      {"in order", {0, 1, 2}},
+      {"last first", {2, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Promise<int>> promises(c.order.size());
+    std::vector<Task<int>> tasks;
+    tasks.reserve(promises.size());
+    for (const auto& p : promises) tasks.push_back(p.task());
+    const Task<services::Unit> all = services::whenAll(tasks);
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      EXPECT_FALSE(all.done()) << "before end " << i;
+      Promise<int>& p = promises[static_cast<size_t>(c.order[i])];
+      if (i % 2 == 0)
+        p.resolve(1);
+      else
+        p.fail("offline");
+    }
+    EXPECT_TRUE(all.succeeded());
+  }
+}
+
 TEST(TaskAwaiter, AnOwnerThatGoesMidWaitIsNeverResumed) {
   struct Case {
     const char* name;
