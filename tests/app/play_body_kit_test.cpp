@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
 #include "support/test_support.h"
 
 namespace {
@@ -12,13 +10,7 @@ namespace {
 // The part bought and fitted and the paint chosen in the garage are what the driven car carries on the road.
 TEST(PlayBodyKit, TheSpoilerFittedAndThePaintChosenInTheGarageRideOnTheDrivenCar) {
   testing_support::TempDir data;
-  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
-  {
-    engine::Log log;
-    engine::Prefs prepared(log, data.path() / "prefs");
-    prepared.setInt("Money", 30000);
-    ASSERT_TRUE(prepared.flush());
-  }
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 30000));
   auto run = apptest::runCitydrive(
       {"--data-dir", data.str(), "--script", apptest::playScript("body_kit_spoiler.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -3,19 +3,11 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
 #include "support/test_support.h"
 
 TEST(PlayGarageScreens, AnUpgradeMovesTheStatsAndABikeIsBoughtOnItsOwnTab) {
   testing_support::TempDir data;
-  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
-  {
-    engine::Log log;
-    engine::Prefs prepared(log, data.path() / "prefs");
-    prepared.setInt("Money", 20000);
-    ASSERT_TRUE(prepared.flush());
-  }
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 20000));
   auto run = apptest::runCitydrive(
       {"--data-dir", data.str(), "--script", apptest::playScript("garage_screens.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
 #include "support/test_support.h"
 
 using apptest::playScript;
@@ -12,13 +10,7 @@ using apptest::runCitydrive;
 
 TEST(PlayGarage, APurchaseAndSelectionSurviveARestart) {
   testing_support::TempDir data;
-  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
-  {
-    engine::Log log;
-    engine::Prefs prepared(log, data.path() / "prefs");
-    prepared.setInt("Money", 30000);
-    ASSERT_TRUE(prepared.flush());
-  }
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 30000));
   auto first = runCitydrive({"--data-dir", data.str(), "--script", playScript("garage_buy.script")});
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out,

@@ -3,25 +3,15 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
 #include "support/test_support.h"
 
 namespace {
-
-void prepareBalance(const testing_support::TempDir& data, int money) {
-  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
-  engine::Log log;
-  engine::Prefs prepared(log, data.path() / "prefs");
-  prepared.setInt("Money", money);
-  ASSERT_TRUE(prepared.flush());
-}
 
 // The chase is entered only through the menu's track list; the police start far off and the yard beyond the
 // ring road is out of their reach, so a player who gets there first waits out the 90 seconds.
 TEST(PlayRaces, SurvivingTheChaseFromTheTrackListPaysFiveThousandOnContinue) {
   testing_support::TempDir data;
-  prepareBalance(data, 10000);
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 10000));
   auto run =
       apptest::runCitydrive({"--data-dir", data.str(), "--script", apptest::playScript("chase_demo.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -44,7 +34,7 @@ TEST(PlayRaces, SurvivingTheChaseFromTheTrackListPaysFiveThousandOnContinue) {
 // down the straight, passes the gates in turn and crosses the line first.
 TEST(PlayRaces, ABoughtSprintIsRacedToTheFinishAndItsPrizeAdded) {
   testing_support::TempDir data;
-  prepareBalance(data, 6000);
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 6000));
   auto run = apptest::runCitydrive(
       {"--data-dir", data.str(), "--script", apptest::playScript("race_sprint.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/run_process.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
 #include "support/test_support.h"
 
 namespace {
@@ -12,13 +10,7 @@ namespace {
 // The truck is driven with the player's keys: throttle along the line, brake in the arrival zone.
 TEST(PlayTransport, DeliveringTheFirstTrailerPaysItsRewardOnContinue) {
   testing_support::TempDir data;
-  ASSERT_TRUE(apptest::nameBuiltBundles(data.path() / "cloud"));
-  {
-    engine::Log log;
-    engine::Prefs prepared(log, data.path() / "prefs");
-    prepared.setInt("Money", 1000);
-    ASSERT_TRUE(prepared.flush());
-  }
+  ASSERT_TRUE(apptest::prepareDataDir(data.path(), 1000));
   auto run = apptest::runCitydrive(
       {"--data-dir", data.str(), "--script", apptest::playScript("transport_level1.script")});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <future>
 
+#include "engine/log.h"
+#include "engine/prefs.h"
 #include "services/database/embedded_tree_database.h"
 
 extern char** environ;
@@ -60,6 +62,14 @@ bool nameBuiltBundles(const std::filesystem::path& cloudDir) {
     if (!task.succeeded()) return false;
   }
   return true;
+}
+
+bool prepareDataDir(const std::filesystem::path& dataDir, int money) {
+  if (!nameBuiltBundles(dataDir / "cloud")) return false;
+  engine::Log log;
+  engine::Prefs prepared(log, dataDir / "prefs");
+  prepared.setInt("Money", money);
+  return prepared.flush();
 }
 
 RunningProcess::RunningProcess(const std::string& program, const std::vector<std::string>& args,

@@ -62,5 +62,7 @@ std::string builtBundle(const char* file);
 // Names the build's own bundles in the cloud database, as the operator's tool does, so that a start of the
 // real executable downloads them; false when a write failed.
 bool nameBuiltBundles(const std::filesystem::path& cloudDir);
+// A data folder for a play test: the built bundles named in its cloud, and a stored balance to start with.
+bool prepareDataDir(const std::filesystem::path& dataDir, int money);
 
 }  // namespace apptest

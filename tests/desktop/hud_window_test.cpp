@@ -3,10 +3,7 @@
 // show its revolutions and speed.
 #include <gtest/gtest.h>
 
-#include "app/run_process.h"
-#include "desktop/png_image.h"
-#include "desktop/xvfb_server.h"
-#include "support/test_support.h"
+#include "desktop/game_window.h"
 
 using desktoptest::PngImage;
 using desktoptest::Rgb;
@@ -40,16 +37,12 @@ bool isRain(Rgb c) {
   return c.b > 70 && c.b >= c.r && c.g >= c.r - 10 && c.b - c.r < 50;
 }
 
+using HudWindow = desktoptest::GameWindowTest;
+
 }  // namespace
 
-TEST(HudWindow, AtNightInTheRainTheGaugesShowTheMovingCar) {
-  desktoptest::XvfbServer xvfb;
-  std::string why;
-  if (!xvfb.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-  testing_support::TempDir tmp;
-  ASSERT_TRUE(apptest::nameBuiltBundles(tmp.path() / "data" / "cloud"));
-  std::string script = (tmp.path() / "night.script").string(), png = (tmp.path() / "night.png").string();
-  testing_support::writeFile(script, R"(wait scene MainMenu 60
+TEST_F(HudWindow, AtNightInTheRainTheGaugesShowTheMovingCar) {
+  desktoptest::WindowShot played = play(R"(wait scene MainMenu 60
 click Canvas/Play
 wait scene Scene_Day 60
 click HUD/Settings
@@ -64,14 +57,13 @@ frames 5
 print pref Weather string
 print active Rain
 print pref Gearbox string
-)");
-  auto r = apptest::runCitydrive(
-      {"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script, "--screenshot", png});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "pref Weather = Night\nactive Rain = true\npref Gearbox = Manual\n");
-  EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
-  PngImage shot;
-  ASSERT_TRUE(shot.load(png, why)) << why;
+)",
+                                        "night.png");
+  ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+  ASSERT_TRUE(played.unreadable.empty()) << played.unreadable;
+  EXPECT_EQ(played.run.out, "pref Weather = Night\nactive Rain = true\npref Gearbox = Manual\n");
+  EXPECT_EQ(played.run.err.find("[error]"), std::string::npos) << played.run.err;
+  const PngImage& shot = played.image;
 
   // The revolutions ring is lit well past idle in a low gear, the speed ring a little way round.
   EXPECT_GT(shot.count(kRevsRing, isOrange), 3000) << "the revolutions gauge does not show";
@@ -87,14 +79,8 @@ print pref Gearbox string
   EXPECT_GT(shot.count(kRainArea, isRain), 400) << "no rain falls";
 }
 
-TEST(HudWindow, TheParkingHintSitsClearOfTheBayItPointsTo) {
-  desktoptest::XvfbServer xvfb;
-  std::string why;
-  if (!xvfb.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-  testing_support::TempDir tmp;
-  ASSERT_TRUE(apptest::nameBuiltBundles(tmp.path() / "data" / "cloud"));
-  std::string script = (tmp.path() / "park.script").string(), png = (tmp.path() / "park.png").string();
-  testing_support::writeFile(script, R"(wait scene MainMenu 60
+TEST_F(HudWindow, TheParkingHintSitsClearOfTheBayItPointsTo) {
+  desktoptest::WindowShot played = play(R"(wait scene MainMenu 60
 click Canvas/PlayModesUI/Parking
 click Canvas/ParkingLevelsUI/Level1
 click Canvas/Play
@@ -102,13 +88,12 @@ wait scene Scene_Day 60
 wait active Canvas/ParkingUI/GoForward 5
 frames 5
 print active Canvas/ParkingUI/GoForward
-)");
-  auto r = apptest::runCitydrive(
-      {"--data-dir", (tmp.path() / "data").string(), "--window", "--script", script, "--screenshot", png});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "active Canvas/ParkingUI/GoForward = true\n");
-  PngImage shot;
-  ASSERT_TRUE(shot.load(png, why)) << why;
+)",
+                                        "park.png");
+  ASSERT_EQ(played.run.exitCode, 0) << played.run.err;
+  ASSERT_TRUE(played.unreadable.empty()) << played.unreadable;
+  EXPECT_EQ(played.run.out, "active Canvas/ParkingUI/GoForward = true\n");
+  const PngImage& shot = played.image;
 
   // The bay ahead is painted yellow on the road just below the horizon; the hint's plate sits above it.
   const engine::Rect kBay{540, 170, 200, 50};

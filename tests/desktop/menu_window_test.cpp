@@ -3,10 +3,7 @@
 // marked as chosen, and the levels not reached yet locked.
 #include <gtest/gtest.h>
 
-#include "app/run_process.h"
-#include "desktop/png_image.h"
-#include "desktop/xvfb_server.h"
-#include "support/test_support.h"
+#include "desktop/game_window.h"
 
 using desktoptest::PngImage;
 using desktoptest::Rgb;
@@ -44,28 +41,7 @@ bool isWhite(Rgb c) {
   return c.r > 210 && c.g > 210 && c.b > 210;
 }
 
-class MenuWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!xvfb_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-    ASSERT_TRUE(apptest::nameBuiltBundles(tmp_.path() / "data" / "cloud"));
-  }
-  std::string path(const std::string& name) const { return (tmp_.path() / name).string(); }
-  PngImage shotAfter(const std::string& script, const std::string& png) {
-    testing_support::writeFile(path(png + ".script"), script);
-    auto r = apptest::runCitydrive({"--data-dir", path("data"), "--window", "--script", path(png + ".script"),
-                                    "--screenshot", path(png)});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    PngImage image;
-    std::string why;
-    EXPECT_TRUE(image.load(path(png), why)) << why;
-    return image;
-  }
-
-  desktoptest::XvfbServer xvfb_;
-  testing_support::TempDir tmp_;
-};
+using MenuWindow = desktoptest::GameWindowTest;
 
 }  // namespace
 

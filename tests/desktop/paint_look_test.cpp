@@ -4,12 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/run_process.h"
-#include "desktop/png_image.h"
-#include "desktop/xvfb_server.h"
+#include "desktop/game_window.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "support/test_support.h"
 
 using desktoptest::PngImage;
 using desktoptest::Rgb;
@@ -29,17 +26,12 @@ bool isRed(Rgb c) {
   return c.r > 45 && c.r > 2 * c.g && c.r > 2 * c.b;
 }
 
-class PaintLook : public ::testing::Test {
+class PaintLook : public desktoptest::GameWindowTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!xvfb_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-  }
   // The M3 owned and selected, with the finish the picker loads for it, painted red from the swatch panel;
   // with its bought wing fitted or stock.
   PngImage paintedM3(const std::string& name, float smoothness, float metallic, bool withSpoiler) {
-    auto data = tmp_.path() / name;
-    EXPECT_TRUE(apptest::nameBuiltBundles(data / "cloud"));
+    auto data = newDataDir(name);
     {
       engine::Log log;
       engine::Prefs prepared(log, data / "prefs");
@@ -53,21 +45,11 @@ class PaintLook : public ::testing::Test {
       }
       EXPECT_TRUE(prepared.flush());
     }
-    std::string script = (data / "paint.script").string(), png = (data / "shot.png").string();
-    testing_support::writeFile(script,
-                               "wait scene MainMenu 60\nframes 2\nclick Canvas/GarageScreens/Toolbar/Paint\n"
-                               "click Canvas/GarageScreens/PaintUI/Red\nframes 10\n");
-    auto r = apptest::runCitydrive(
-        {"--data-dir", data.string(), "--window", "--script", script, "--screenshot", png});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    PngImage image;
-    std::string why;
-    EXPECT_TRUE(image.load(png, why)) << why;
-    return image;
+    return shotAfter(
+        "wait scene MainMenu 60\nframes 2\nclick Canvas/GarageScreens/Toolbar/Paint\n"
+        "click Canvas/GarageScreens/PaintUI/Red\nframes 10\n",
+        name + ".png", data);
   }
-
-  desktoptest::XvfbServer xvfb_;
-  testing_support::TempDir tmp_;
 };
 
 }  // namespace

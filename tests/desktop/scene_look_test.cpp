@@ -5,10 +5,7 @@
 
 #include <algorithm>
 
-#include "app/run_process.h"
-#include "desktop/png_image.h"
-#include "desktop/xvfb_server.h"
-#include "support/test_support.h"
+#include "desktop/game_window.h"
 
 using desktoptest::PngImage;
 using desktoptest::Rgb;
@@ -40,28 +37,7 @@ int brightness(Rgb c) {
   return (c.r + c.g + c.b) / 3;
 }
 
-class SceneLook : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!xvfb_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-    ASSERT_TRUE(apptest::nameBuiltBundles(tmp_.path() / "data" / "cloud"));
-  }
-  std::string path(const std::string& name) const { return (tmp_.path() / name).string(); }
-  PngImage shotAfter(const std::string& script, const std::string& png) {
-    testing_support::writeFile(path(png + ".script"), script);
-    auto r = apptest::runCitydrive({"--data-dir", path("data"), "--window", "--script", path(png + ".script"),
-                                    "--screenshot", path(png)});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    PngImage image;
-    std::string why;
-    EXPECT_TRUE(image.load(path(png), why)) << why;
-    return image;
-  }
-
-  desktoptest::XvfbServer xvfb_;
-  testing_support::TempDir tmp_;
-};
+using SceneLook = desktoptest::GameWindowTest;
 
 }  // namespace
 

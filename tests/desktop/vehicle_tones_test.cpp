@@ -4,32 +4,19 @@
 
 #include <cmath>
 
+#include "desktop/listening.h"
 #include "engine/engine_fixture.h"
 
 using desktop::ToneMixer;
 using desktop::VehicleTones;
+using desktoptest::Heard;
+using desktoptest::listen;
 using enginetest::TestWorld;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kRate = 48000;
-
-struct Heard {
-  int crossings = 0;  // upward zero crossings: the pitch, when one tone plays
-  float peak = 0;
-};
-
-Heard listen(ToneMixer& m, float seconds) {
-  std::vector<float> out(static_cast<size_t>(seconds * kRate), 0.0f);
-  m.mix(out.data(), static_cast<int>(out.size()));
-  Heard h;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (i > 0 && out[i - 1] < 0 && out[i] >= 0) ++h.crossings;
-    h.peak = std::max(h.peak, std::fabs(out[i]));
-  }
-  return h;
-}
+constexpr int kRate = desktoptest::kListenRate;
 
 // A vehicle without a body, whose readings the test sets as a driven one's steps would leave them.
 struct Fixture {

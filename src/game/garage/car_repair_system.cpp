@@ -4,6 +4,7 @@
 #include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 #include "game/sound.h"
 
 namespace game {
@@ -11,10 +12,6 @@ namespace game {
 namespace {
 
 constexpr float kDamagedBelow = 90;
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
 
 }  // namespace
 

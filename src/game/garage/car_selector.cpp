@@ -7,26 +7,9 @@
 #include "engine/time.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "game/object_switch.h"
+#include "game/screen_text.h"
 
 namespace game {
-
-namespace {
-
-std::string priceText(int price) {
-  return std::to_string(price) + " $";
-}
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
-  if (!bar) return;
-  float value = bar->value();
-  bar->setValue(value + (target - value) * step);
-}
-
-}  // namespace
 
 void CarSelector::Cars::reflect(engine::RecordBuilder<Cars>& r) {
   r.field("name", &Cars::name)
@@ -78,31 +61,16 @@ void CarSelector::onFrame() {
 
   if (inCatalogue(CarSelected) && CarSelected < kVehicleCount) {
     // The fixed name table, not the entry's own name: a mistyped entry still reads the right key.
-    int owned = prefs().getInt(kVehicleNames[static_cast<size_t>(CarSelected)], 0);
-    if (owned == 1) {
-      setText(Locked, "Owned");
-      setText(CarPrice, "");
-      switchObject(Select, true);
-      switchObject(Buy, false);
-    } else if (owned == 0) {
-      setText(Locked, "Locked");
-      setText(CarPrice, priceText(car[static_cast<size_t>(CarSelected)].price));
-      switchObject(Buy, true);
-      switchObject(Select, false);
-    }
+    showOwnership(prefs().getInt(kVehicleNames[static_cast<size_t>(CarSelected)], 0),
+                  car[static_cast<size_t>(CarSelected)].price, {Locked, CarPrice, Buy, Select});
   }
   if (inCatalogue(CarSelected)) setText(CarName, car[static_cast<size_t>(CarSelected)].name);
 
   Money = prefs().getInt("Money", 0);
   setText(MoneyText, priceText(Money));
 
-  if (inCatalogue(CarSelected)) {
-    const Cars& shown = car[static_cast<size_t>(CarSelected)];
-    float step = std::clamp(3.0f * time().deltaTime(), 0.0f, 1.0f);
-    ease(CarTorqueUI, shown.Torque, step);
-    ease(CarHpUI, shown.HorsePower, step);
-    ease(CarBrakeUI, shown.BrakeTorque, step);
-  }
+  if (inCatalogue(CarSelected))
+    easeStats(car[static_cast<size_t>(CarSelected)], time().deltaTime(), CarTorqueUI, CarHpUI, CarBrakeUI);
 }
 
 void CarSelector::Load() {
@@ -177,6 +145,34 @@ bool followBrowsedVehicle(const engine::Ref<CarSelector>& catalogue, int& select
   if (selected == previous) return false;
   previous = selected;
   return true;
+}
+
+void showOwnership(int owned, int price, const CatalogueEntryPanel& panel) {
+  if (owned == 1) {
+    setText(panel.locked, "Owned");
+    setText(panel.price, "");
+    switchObject(panel.select, true);
+    switchObject(panel.buy, false);
+  } else if (owned == 0) {
+    setText(panel.locked, "Locked");
+    setText(panel.price, priceText(price));
+    switchObject(panel.buy, true);
+    switchObject(panel.select, false);
+  }
+}
+
+void easeStats(const CarSelector::Cars& shown, float deltaTime, const engine::Ref<engine::Slider>& torque,
+               const engine::Ref<engine::Slider>& power, const engine::Ref<engine::Slider>& brakes) {
+  // Each frame closes three times the frame time of what is left, so a newly browsed entry's bars grow in.
+  float step = std::clamp(3.0f * deltaTime, 0.0f, 1.0f);
+  auto ease = [step](const engine::Ref<engine::Slider>& bar, float target) {
+    if (!bar) return;
+    float value = bar->value();
+    bar->setValue(value + (target - value) * step);
+  };
+  ease(torque, shown.Torque);
+  ease(power, shown.HorsePower);
+  ease(brakes, shown.BrakeTorque);
 }
 
 }  // namespace game

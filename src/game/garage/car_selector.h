@@ -72,4 +72,17 @@ class CarSelector : public engine::Behaviour {
 // a catalogue) into `selected`, and answers true when it differs from `previous`, which then takes it too.
 bool followBrowsedVehicle(const engine::Ref<CarSelector>& catalogue, int& selected, int& previous);
 
+// What every catalogue screen shows of the entry on show: "Owned" with its select button, or "Locked" with
+// its price and buy button, by the entry's stored ownership key (any other stored value changes nothing);
+// and its stat bars, eased toward the entry's figures.
+struct CatalogueEntryPanel {
+  const engine::Ref<engine::Label>& locked;
+  const engine::Ref<engine::Label>& price;
+  const engine::Ref<engine::SceneObject>& buy;
+  const engine::Ref<engine::SceneObject>& select;
+};
+void showOwnership(int owned, int price, const CatalogueEntryPanel& panel);
+void easeStats(const CarSelector::Cars& shown, float deltaTime, const engine::Ref<engine::Slider>& torque,
+               const engine::Ref<engine::Slider>& power, const engine::Ref<engine::Slider>& brakes);
+
 }  // namespace game

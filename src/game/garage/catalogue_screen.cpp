@@ -9,22 +9,9 @@
 #include "engine/world.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 
 namespace game {
-
-namespace {
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-void ease(const engine::Ref<engine::Slider>& bar, float target, float step) {
-  if (!bar) return;
-  float value = bar->value();
-  bar->setValue(value + (target - value) * step);
-}
-
-}  // namespace
 
 void CatalogueScreen::onStart() {
   total() = static_cast<int>(car.size());
@@ -32,7 +19,7 @@ void CatalogueScreen::onStart() {
     const Cars& shown = car[static_cast<size_t>(browsed())];
     setText(CarName, shown.name);
     setText(CarName2, shown.name);
-    setText(CarPrice, std::to_string(shown.price) + " $");
+    setText(CarPrice, priceText(shown.price));
   }
   Load();
 }
@@ -44,18 +31,8 @@ void CatalogueScreen::onFrame() {
   std::span<const std::string_view> table = names();
   if (inList(index) && index < static_cast<int>(table.size())) {
     // The fixed table, not the entry's own name: a mistyped entry still reads the right key.
-    int owned = prefs().getInt(table[static_cast<size_t>(index)], 0);
-    if (owned == 1) {
-      setText(Locked, "Owned");
-      setText(CarPrice, "");
-      switchObject(Select, true);
-      switchObject(Buy, false);
-    } else if (owned == 0) {
-      setText(Locked, "Locked");
-      setText(CarPrice, std::to_string(car[static_cast<size_t>(index)].price) + " $");
-      switchObject(Buy, true);
-      switchObject(Select, false);
-    }
+    showOwnership(prefs().getInt(table[static_cast<size_t>(index)], 0), car[static_cast<size_t>(index)].price,
+                  {Locked, CarPrice, Buy, Select});
   }
   if (inList(index)) {
     setText(CarName, car[static_cast<size_t>(index)].name);
@@ -67,15 +44,10 @@ void CatalogueScreen::onFrame() {
   if (input.keyDown(engine::Key::RightArrow)) Next();
 
   Money = prefs().getInt("Money", 0);
-  if (engine::Label* label = balanceLabel()) label->setText(std::to_string(Money) + " $");
+  if (engine::Label* label = balanceLabel()) label->setText(priceText(Money));
 
-  if (inList(browsed())) {
-    const Cars& shown = car[static_cast<size_t>(browsed())];
-    float step = std::clamp(3.0f * time().deltaTime(), 0.0f, 1.0f);
-    ease(CarTorqueUI, shown.Torque, step);
-    ease(CarHpUI, shown.HorsePower, step);
-    ease(CarBrakeUI, shown.BrakeTorque, step);
-  }
+  if (inList(browsed()))
+    easeStats(car[static_cast<size_t>(browsed())], time().deltaTime(), CarTorqueUI, CarHpUI, CarBrakeUI);
 }
 
 void CatalogueScreen::Load() {

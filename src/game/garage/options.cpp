@@ -5,6 +5,7 @@
 #include "engine/prefs.h"
 #include "engine/reflection.h"
 #include "engine/world.h"
+#include "game/screen_text.h"
 #include "game/sound.h"
 
 namespace game {
@@ -18,10 +19,6 @@ struct Resolution {
 constexpr std::array<Resolution, 3> kResolutions = {
     {{640, 480, "640x480"}, {800, 600, "800x600"}, {1280, 720, "1280x720"}}};
 constexpr int kQualityLevels = static_cast<int>(engine::RenderSettings::kQualityNames.size());
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
 
 const char* trueFalse(bool on) {
   return on ? "True" : "False";

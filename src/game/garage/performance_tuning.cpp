@@ -6,6 +6,7 @@
 #include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 #include "game/sound.h"
 
 namespace game {
@@ -44,10 +45,6 @@ template <class Stage>
 void readBought(engine::Prefs& prefs, std::vector<Stage>& stages, const std::string& name, int category) {
   for (size_t i = 0; i < stages.size(); ++i)
     stages[i].Bought = prefs.getInt(unlockedKey(name, category, static_cast<int>(i)), 0) == 1;
-}
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
 }
 
 void showPicture(const engine::Ref<engine::Image>& image,
@@ -134,7 +131,7 @@ void PerformanceTuning::onFrame() {
   if (followBrowsedVehicle(CarSelectorScript, CarSelected, PreviousCarSelected)) Load();
 
   Money = prefs().getInt("Money", 0);
-  setText(MoneyText, std::to_string(Money) + " $");
+  setText(MoneyText, priceText(Money));
 
   Cars* e = upgrades();
   int stage = browsedStage();
@@ -144,7 +141,7 @@ void PerformanceTuning::onFrame() {
       switchObject(Fit, true);
       switchObject(Buy, false);
     } else {
-      setText(PerformancePrice, std::to_string(stagePrice(*e, stage)) + " $");
+      setText(PerformancePrice, priceText(stagePrice(*e, stage)));
       switchObject(Buy, true);
       switchObject(Fit, false);
     }

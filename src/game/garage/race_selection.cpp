@@ -6,20 +6,9 @@
 #include "engine/world.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 
 namespace game {
-
-namespace {
-
-std::string priceText(int price) {
-  return std::to_string(price) + " $";
-}
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-}  // namespace
 
 void RaceSelection::Tracks::reflect(engine::RecordBuilder<Tracks>& r) {
   r.field("name", &Tracks::name)

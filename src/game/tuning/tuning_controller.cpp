@@ -6,17 +6,10 @@
 #include "engine/reflection.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
+#include "game/screen_text.h"
 #include "game/sound.h"
 
 namespace game {
-
-namespace {
-
-void setText(const engine::Ref<engine::Label>& label, std::string text) {
-  if (label) label->setText(std::move(text));
-}
-
-}  // namespace
 
 void TuningController::reflect(engine::ClassBuilder<TuningController>& c) {
   c.field("TuningCar", &TuningController::TuningCar)
@@ -70,7 +63,7 @@ void TuningController::onFrame() {
   if (followBrowsedVehicle(CarSelectorScript, TuningCarSelected, PreviousTuningCarSelected)) Load();
 
   Money = prefs().getInt("Money", 0);
-  setText(MoneyText, std::to_string(Money) + " $");
+  setText(MoneyText, priceText(Money));
 
   if (CategoryImageUI && CategorySelected >= 0 && CategorySelected < static_cast<int>(CategoryImage.size()))
     CategoryImageUI->sprite = CategoryImage[static_cast<size_t>(CategorySelected)];
@@ -85,7 +78,7 @@ void TuningController::onFrame() {
     switchObject(Buy, false);
   } else {
     setText(Locked, "Locked");
-    setText(PartPrice, std::to_string(price) + " $");
+    setText(PartPrice, priceText(price));
     switchObject(Buy, true);
     switchObject(Fit, false);
   }
