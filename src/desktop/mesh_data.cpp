@@ -138,6 +138,7 @@ MeshData MeshData::from(const engine::Mesh& mesh) {
   m.indices = mesh.indices;
   m.boundsMin = mesh.boundsMin;
   m.boundsMax = mesh.boundsMax;
+  m.closed = mesh.closed;
   return m;
 }
 

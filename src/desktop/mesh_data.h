@@ -17,8 +17,8 @@ struct MeshData {
   std::vector<uint32_t> indices;
   engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
   // A closed surface wound counter-clockwise seen from outside (its normals' side), whose back faces are
-  // never seen. Generated meshes hold open faces (a road marking, a sign) drawn from both sides, so they are
-  // not.
+  // never seen. A generated mesh says so itself: one with faces seen from both sides (a vehicle's wing, a
+  // sign) is not.
   bool closed = false;
 
   static MeshData primitive(engine::MeshKind kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ constexpr float kLightProjectorSight = 40.0f;
 // beyond kDrawDistance is almost all fog and is not drawn.
 constexpr float kFogDensity = 0.0085f;
 constexpr float kDrawDistance = 320.0f;
+// The parts of the lit program an item may need.
+constexpr int kLitLivery = 1, kLitFacade = 2, kLitShadows = 4, kLitProjectors = 8, kLitGloss = 16;
+constexpr int kLitFull = kLitLivery | kLitFacade | kLitShadows | kLitProjectors | kLitGloss;
+// The lit shader mirrors the sky in surfaces whose squared smoothness passes 0.5; a little below that is
+// kept, so that rounding never drops a reflection.
+constexpr float kGlossyFrom = 0.49f;
+// The smoothness of a facade's windows, which the pattern sets whatever the wall's.
+constexpr float kWindowSmoothness = 0.92f;
 
 Color clamped(Color c) {
   return {engine::clamp01(c.r), engine::clamp01(c.g), engine::clamp01(c.b), engine::clamp01(c.a)};
@@ -111,8 +120,25 @@ void upload(WorldRendererMesh& m, const MeshData& data) {
   glBindVertexArray(0);
   m.count = static_cast<GLsizei>(data.indices.size());
   m.closed = data.closed;
+  m.patterned = std::any_of(data.vertices.begin(), data.vertices.end(),
+                            [](const MeshData::Vertex& v) { return v.surface[3] != 0; });
+  uint8_t smoothest = 0;
+  for (const auto& v : data.vertices) smoothest = std::max(smoothest, v.surface[0]);
+  m.maxSmoothness = static_cast<float>(smoothest) / 255.0f;
   m.boundsMin = data.boundsMin;
   m.boundsMax = data.boundsMax;
+}
+
+// The lit fragment shader with the defines of the parts `features` names, right after its version line.
+std::string litSource(int features) {
+  std::string defines;
+  for (auto [bit, name] : {std::pair{kLitLivery, "LIT_LIVERY"}, std::pair{kLitFacade, "LIT_FACADE"},
+                           std::pair{kLitShadows, "LIT_SHADOWS"}, std::pair{kLitProjectors, "LIT_PROJECTORS"},
+                           std::pair{kLitGloss, "LIT_GLOSS"}})
+    if (features & bit) defines += std::string("#define ") + name + "\n";
+  std::string source = shaders::kLitFragment;
+  source.insert(source.find('\n') + 1, defines);
+  return source;
 }
 
 void destroy(WorldRendererMesh& m) {
@@ -193,8 +219,8 @@ struct WorldRenderer::Frame {
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
   auto r = std::unique_ptr<WorldRenderer>(new WorldRenderer());
-  r->lit_ = GlProgram::build("lit", shaders::kLitVertex, shaders::kLitFragment, error);
-  if (!r->lit_) return nullptr;
+  r->lit_[kLitFull] = GlProgram::build("lit", shaders::kLitVertex, litSource(kLitFull).c_str(), error);
+  if (!r->lit_[kLitFull]) return nullptr;
   r->sky_ = GlProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!r->sky_) return nullptr;
   r->depth_ = GlProgram::build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error);
@@ -570,7 +596,6 @@ void WorldRenderer::drawShadows(Frame& f) {
   glViewport(0, 0, f.shadowResolution, f.shadowResolution);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depth_->use();
@@ -584,6 +609,14 @@ void WorldRenderer::drawShadows(Frame& f) {
       if (!item.castShadows || item.surface.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
           !box.sees(item.centre, item.radius))
         continue;
+      // The light sees a closed shape's front faces nearest, so its back faces would only be drawn over. The
+      // light's view is made as the camera's is, so the same winding faces it.
+      if (item.mesh->closed) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(item.mirrored != f.viewMirrors ? GL_CW : GL_CCW);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
       depth_->set("uModel", item.model);
       glBindVertexArray(item.mesh->vao);
       glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -592,6 +625,7 @@ void WorldRenderer::drawShadows(Frame& f) {
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
@@ -613,29 +647,18 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
       return a->centreDistance < b->centreDistance;
     });
 
-  useLitProgram(f);
-  GlProgram& p = *lit_;
-  GLint model = p.uniform("uModel"), normal = p.uniform("uNormalMatrix"), color = p.uniform("uColor");
-  GLint smooth = p.uniform("uSmoothness"), metal = p.uniform("uMetallic"), lit = p.uniform("uLit");
-  GLint emission = p.uniform("uEmission");
-  GLint hasMainTex = p.uniform("uHasMainTex"), mainTexMin = p.uniform("uMainTexMin");
-  GLint mainTexSize = p.uniform("uMainTexSize"), projectorMask = p.uniform("uProjectorMask");
+  // Uniform locations of the variants this pass has used, with the frame's values set once in each.
+  struct Locations {
+    GLint model, normal, color, smooth, metal, lit, emission, hasMainTex, mainTexMin, mainTexSize,
+        projectorMask;
+  };
+  std::array<std::optional<Locations>, kLitFull + 1> used;
+  int current = -1;
+  // The shadow map reaches this far along the view; an item wholly beyond it is all in light.
+  float shadowReach =
+      f.shadowResolution > 0 ? f.cascades.splitFar[static_cast<size_t>(f.cascades.count - 1)] : 0;
   GLuint boundMainTex = 0;
   for (const DrawItem* item : list) {
-    if (item->mesh->closed) {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(item->mirrored != f.viewMirrors ? GL_CW : GL_CCW);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
-    glUniformMatrix4fv(normal, 1, GL_FALSE, item->normal.data());
-    const Surface& surface = item->surface;
-    glUniform4f(color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
-    glUniform1f(smooth, surface.smoothness);
-    glUniform1f(metal, surface.metallic);
-    glUniform1f(emission, surface.emission);
-    glUniform1i(lit, surface.lit ? 1 : 0);
     // Only the projectors whose reach meets the item are summed for its fragments.
     int mask = 0;
     for (int i = 0; i < f.projectors; ++i) {
@@ -644,8 +667,45 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
           std::sqrt(sphere.w) + item->radius)
         mask |= 1 << i;
     }
-    glUniform1i(projectorMask, mask);
-    glUniform1i(hasMainTex, item->mainTexture != 0 ? 1 : 0);
+    int features = (item->mainTexture != 0 ? kLitLivery : 0) | (item->mesh->patterned ? kLitFacade : 0) |
+                   (mask != 0 ? kLitProjectors : 0);
+    float smoothest = std::clamp(item->surface.smoothness * item->mesh->maxSmoothness, 0.0f, 1.0f);
+    if (item->mesh->patterned) smoothest = std::max(smoothest, kWindowSmoothness);
+    if (smoothest * smoothest > kGlossyFrom) features |= kLitGloss;
+    if (f.shadowResolution > 0 && f.hasLight &&
+        Vec3::dot(item->centre - f.eye, f.forward) - item->radius < shadowReach)
+      features |= kLitShadows;
+    if (features != current) {
+      GlProgram& p = litVariant(features);
+      auto& at = used[static_cast<size_t>(features)];
+      if (!at) {
+        useLitProgram(p, f);
+        at = Locations{p.uniform("uModel"),       p.uniform("uNormalMatrix"), p.uniform("uColor"),
+                       p.uniform("uSmoothness"),  p.uniform("uMetallic"),     p.uniform("uLit"),
+                       p.uniform("uEmission"),    p.uniform("uHasMainTex"),   p.uniform("uMainTexMin"),
+                       p.uniform("uMainTexSize"), p.uniform("uProjectorMask")};
+      } else {
+        p.use();
+      }
+      current = features;
+    }
+    const Locations& u = *used[static_cast<size_t>(current)];
+    if (item->mesh->closed) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(item->mirrored != f.viewMirrors ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, item->model.data());
+    glUniformMatrix4fv(u.normal, 1, GL_FALSE, item->normal.data());
+    const Surface& surface = item->surface;
+    glUniform4f(u.color, surface.color.r, surface.color.g, surface.color.b, surface.color.a);
+    glUniform1f(u.smooth, surface.smoothness);
+    glUniform1f(u.metal, surface.metallic);
+    glUniform1f(u.emission, surface.emission);
+    glUniform1i(u.lit, surface.lit ? 1 : 0);
+    glUniform1i(u.projectorMask, mask);
+    glUniform1i(u.hasMainTex, item->mainTexture != 0 ? 1 : 0);
     if (item->mainTexture != 0) {
       if (item->mainTexture != boundMainTex) {
         glActiveTexture(GL_TEXTURE2);
@@ -654,8 +714,8 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
         boundMainTex = item->mainTexture;
       }
       Vec3 lo = item->mesh->boundsMin, size = item->mesh->boundsMax - item->mesh->boundsMin;
-      glUniform3f(mainTexMin, lo.x, lo.y, lo.z);
-      glUniform3f(mainTexSize, std::max(size.x, 1e-4f), std::max(size.y, 1e-4f), std::max(size.z, 1e-4f));
+      glUniform3f(u.mainTexMin, lo.x, lo.y, lo.z);
+      glUniform3f(u.mainTexSize, std::max(size.x, 1e-4f), std::max(size.y, 1e-4f), std::max(size.z, 1e-4f));
     }
     glBindVertexArray(item->mesh->vao);
     glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -665,8 +725,17 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   glDisable(GL_CULL_FACE);
 }
 
-void WorldRenderer::useLitProgram(const Frame& f) {
-  GlProgram& p = *lit_;
+GlProgram& WorldRenderer::litVariant(int features) {
+  auto& slot = lit_[static_cast<size_t>(features)];
+  if (!slot && !(litRefused_ & (1u << features))) {
+    std::string error;
+    slot = GlProgram::build("lit", shaders::kLitVertex, litSource(features).c_str(), error);
+    if (!slot) litRefused_ |= 1u << features;
+  }
+  return slot ? *slot : *lit_[kLitFull];
+}
+
+void WorldRenderer::useLitProgram(GlProgram& p, const Frame& f) {
   p.use();
   p.set("uViewProj", f.viewProj);
   p.set("uEye", f.eye);

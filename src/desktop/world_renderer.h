@@ -43,6 +43,10 @@ struct WorldRendererMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
   bool closed = false;
+  // Some face carries a facade pattern (window rows, shop fronts).
+  bool patterned = false;
+  // The glossiest face's smoothness, before the material's.
+  float maxSmoothness = 1;
   engine::Vec3 boundsMin{-0.5f, -0.5f, -0.5f}, boundsMax{0.5f, 0.5f, 0.5f};
 };
 
@@ -106,10 +110,17 @@ class WorldRenderer {
   static void setSkyUniforms(GlProgram& p, const Frame& f);
   void drawSky(Frame& f);
   void drawMeshes(Frame& f, bool transparent);
-  void useLitProgram(const Frame& f);
+  // The lit program with the parts `features` names (the kLit* bits), built on first use; the full program
+  // when a variant does not build.
+  GlProgram& litVariant(int features);
+  void useLitProgram(GlProgram& p, const Frame& f);
   void drawLines(Frame& f);
 
-  std::unique_ptr<GlProgram> lit_, sky_, depth_, line_, smooth_;
+  // Indexed by the kLit* bits; the full program (all bits) is built up front.
+  std::array<std::unique_ptr<GlProgram>, 32> lit_;
+  // Variants the driver would not build, so that they are not tried every frame.
+  unsigned litRefused_ = 0;
+  std::unique_ptr<GlProgram> sky_, depth_, line_, smooth_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::array<WorldRendererMesh, 5> meshes_{};
   std::map<std::string, Generated, std::less<>> generated_;

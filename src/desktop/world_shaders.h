@@ -48,6 +48,11 @@ void main() {
 }
 )";
 
+// The lit model is built in variants: a software renderer runs every branch of a shader for every pixel, so
+// what an item cannot use (a livery, window rows, the shadow map beyond its reach, projectors, a reflection
+// on a surface too rough for one) is left out of its program rather than skipped at run time. The renderer
+// puts the defines of LIT_LIVERY, LIT_FACADE, LIT_SHADOWS, LIT_PROJECTORS and LIT_GLOSS after the first
+// line.
 inline const char* kLitFragment = "#version 330 core\n" CITYDRIVE_SKY_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -103,6 +108,9 @@ float projectorPicture(int i, vec2 uv) {
 }
 
 float lightVisible(vec3 n) {
+#ifndef LIT_SHADOWS
+  return 1.0;
+#endif
   if (uCascades == 0) return 1.0;
   float depth = dot(vWorld - uEye, uCameraForward);
   int c = -1;
@@ -126,6 +134,9 @@ float hash(vec2 p) {
 // Window rows and shop fronts drawn from the wall's own coordinates (metres along and up), so that no
 // texture has to be stored or sampled.
 void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
+#ifndef LIT_FACADE
+  return;
+#endif
   vec2 cell = vPattern == 2 ? vec2(2.6, 3.0) : vec2(3.2, 3.5);
   if (vPattern == 3) cell = vec2(4.5, 4.0);
   vec2 id = floor(vUv / cell);
@@ -151,10 +162,12 @@ void facade(inout vec3 base, inout float smoothness, inout vec3 glow) {
 void main() {
   vec3 base = clamp(uColor.rgb * vColor.rgb, 0.0, 1.0);
   // A livery is laid along the body's length and up its sides.
+#ifdef LIT_LIVERY
   if (uHasMainTex != 0) {
     vec3 t = (vLocal - uMainTexMin) / uMainTexSize;
     base *= texture(uMainTex, vec2(t.z, t.y)).rgb;
   }
+#endif
   float alpha = clamp(uColor.a * vColor.a, 0.0, 1.0);
   float dist = length(uEye - vWorld);
   float fog = 1.0 - exp(-max(dist - 25.0, 0.0) * uFogDensity);
@@ -181,6 +194,7 @@ void main() {
   }
   // The sky seen in the surface: strong at grazing angles (fresnel), and tinted by the paint when metallic.
   float gloss = smoothness * smoothness;
+#ifdef LIT_GLOSS
   if (gloss > 0.5) {
     float k = 1.0 - max(dot(n, v), 0.0);
     float k2 = k * k;
@@ -189,8 +203,10 @@ void main() {
     color = mix(color, env * mix(vec3(1.0), base, metallic), clamp(fresnel * gloss, 0.0, 1.0));
     color += env * base * metallic * gloss * 0.35;
   }
+#endif
   // Lamps and windows shine by themselves: faintly by day, fully at night.
   color += glow * (0.15 + uNight);
+#ifdef LIT_PROJECTORS
   for (int i = 0; i < uProjectors; ++i) {
     if ((uProjectorMask & (1 << i)) == 0) continue;
     vec3 away = vWorld - uProjectorSphere[i].xyz;
@@ -207,6 +223,7 @@ void main() {
     }
     color = mix(color, uProjectorColor[i].rgb, clamp(uProjectorColor[i].a, 0.0, 1.0) * (1.0 - smoothstep(0.7, 1.0, r)));
   }
+#endif
   oColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";

@@ -65,6 +65,8 @@ std::string encodeMesh(const Mesh& mesh) {
   nlohmann::json doc = {{"format", 1},
                         {"vertices", nlohmann::json::binary(std::move(vertices))},
                         {"indices", nlohmann::json::binary(std::move(indices))}};
+  // Only when set, so that a two-sided mesh keeps the bytes it had before meshes could be closed.
+  if (mesh.closed) doc["closed"] = true;
   std::vector<uint8_t> bytes = nlohmann::json::to_cbor(doc);
   return std::string(bytes.begin(), bytes.end());
 }
@@ -90,7 +92,12 @@ std::optional<Mesh> decodeMesh(const std::string& bytes, std::string& error) {
     error = "vertices or indices: not whole records";
     return std::nullopt;
   }
+  if (doc.contains("closed") && !doc["closed"].is_boolean()) {
+    error = "closed: not true or false";
+    return std::nullopt;
+  }
   Mesh mesh;
+  mesh.closed = doc.value("closed", false);
   mesh.vertices.resize(vb.size() / kVertexBytes);
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const uint8_t* p = vb.data() + i * kVertexBytes;

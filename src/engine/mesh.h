@@ -2,7 +2,8 @@
 // A triangle mesh made by the content build (vehicle bodies, city blocks), stored in a bundle as
 // "meshes/<name>.mesh". Each vertex carries its own colour and surface values, so that one mesh holds many
 // differently coloured parts and draws in one call. The file is a CBOR document {"format": 1, "vertices":
-// bytes, "indices": bytes} with little-endian records, compact enough for a whole city.
+// bytes, "indices": bytes} with little-endian records, compact enough for a whole city, and "closed": true
+// for a mesh whose faces are all seen from the front only.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,9 @@ struct Mesh {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
   Vec3 boundsMin{}, boundsMax{};
+  // Every face is wound counter-clockwise seen from where it can be seen (a solid's outside, a road's top),
+  // so the back faces can be skipped.
+  bool closed = false;
 
   void computeBounds();
   size_t triangleCount() const { return indices.size() / 3; }

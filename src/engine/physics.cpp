@@ -205,6 +205,15 @@ struct ColliderSim {
   Quat lastRot;
   // The step in which the library object was last made or moved.
   uint64_t placedAt = 0;
+  // The object's placement stamp and the centre that lastPos and lastRot were worked out from.
+  uint64_t placementStamp = 0;
+  Vec3 placedCenter;
+  // The body it moves with, as last looked up, and what that lookup depended on: the placement stamp
+  // (which a change of parents moves on) and the set of bodies.
+  Ref<RigidBody> attached;
+  uint64_t attachedStamp = 0;
+  uint64_t attachedBodies = 0;
+  bool attachedKnown = false;
   // A trigger's exact tests of the last step against the fixed colliders near it, by their library object.
   std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
   bool reported = false;
@@ -299,6 +308,8 @@ struct Physics::Impl {
   uint64_t nextOrder = 1;
   uint64_t made = 0;
   uint64_t steps = 0;
+  // Moves on whenever a rigid body comes or goes, so that a collider's body looked up before still holds.
+  uint64_t bodySet = 1;
 
   Touches touching;
   Touches contacts;
@@ -308,6 +319,9 @@ struct Physics::Impl {
 
   Impl() {
     dynamics.setGravity({0, -9.81f, 0});
+    // Only moving bodies have their bounds worked out again by the library at each step; the step itself
+    // moves the bounds of the scenery and the triggers that code moved.
+    dynamics.setForceUpdateAllAabbs(false);
     // Fixed steps of the length asked, no library sub-steps: the same input gives the same run.
     dynamics.getDispatchInfo().m_useContinuous = true;
   }
@@ -348,6 +362,32 @@ void colliderPlacement(const Collider& c, Vec3& pos, Quat& rot) {
   const SceneObject& o = c.object();
   pos = o.transformPoint(c.center);
   rot = o.rotation();
+}
+
+// Whether the collider's frame may have moved since lastPos and lastRot were taken.
+bool mayHaveMoved(const ColliderSim& s) {
+  return s.col->object().placementStamp() != s.placementStamp || !(s.col->center == s.placedCenter);
+}
+
+void notePlacement(ColliderSim& s, Vec3 p, Quat q) {
+  s.lastPos = p;
+  s.lastRot = q;
+  s.placementStamp = s.col->object().placementStamp();
+  s.placedCenter = s.col->center;
+}
+
+// The collider's body, looked up again only when its parents or the set of bodies changed: the walk up the
+// parents through every component is most of what an unchanged collider would cost a step.
+RigidBody* attachedBody(ColliderSim& s, uint64_t bodySet) {
+  const Collider& c = *s.col;
+  uint64_t stamp = c.object().placementStamp();
+  if (!s.attachedKnown || s.attachedStamp != stamp || s.attachedBodies != bodySet) {
+    s.attached = c.attachedRigidBody();
+    s.attachedStamp = stamp;
+    s.attachedBodies = bodySet;
+    s.attachedKnown = true;
+  }
+  return s.attached.get();
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
@@ -544,6 +584,7 @@ void Physics::track(Component& c) {
   if (auto* rb = dynamic_cast<RigidBody*>(&c)) {
     auto s = std::make_unique<Sim>();
     s->rb = rb;
+    ++impl_->bodySet;
     impl_->byBody[rb] = s.get();
     impl_->bodies.push_back(std::move(s));
   }
@@ -697,6 +738,7 @@ void Physics::step(float dt) {
   std::erase_if(m.bodies, [&](auto& s) {
     if (s->rb) return false;
     m.byBody.erase(s->rb.rawPointer());
+    ++m.bodySet;
     return true;
   });
   std::erase_if(m.actions, [](auto& a) { return !a.first; });
@@ -737,7 +779,7 @@ void Physics::step(float dt) {
         s.reported = true;
       } else {
         s.reported = false;
-        owner = c.attachedRigidBody();
+        owner = attachedBody(s, m.bodySet);
         if (c.isTrigger) {
           role = Role::Trigger;
           owner = nullptr;
@@ -788,8 +830,7 @@ void Physics::step(float dt) {
         s.object->setUserPointer(&s);
         m.dynamics.addCollisionObject(s.object.get(), kGroupTrigger, kMaskAll);
       }
-      s.lastPos = p;
-      s.lastRot = q;
+      notePlacement(s, p, q);
       s.placedAt = m.steps;
     }
   }
@@ -931,15 +972,15 @@ void Physics::step(float dt) {
   }
   for (auto& sp : m.colliders) {
     ColliderSim& s = *sp;
-    if (s.role != Role::Scenery) continue;
+    if (s.role != Role::Scenery || !mayHaveMoved(s)) continue;
     Vec3 p;
     Quat q;
     colliderPlacement(*s.col, p, q);
-    if (p == s.lastPos && q == s.lastRot) continue;
+    bool moved = !(p == s.lastPos && q == s.lastRot);
+    notePlacement(s, p, q);
+    if (!moved) continue;
     s.object->setWorldTransform(transformOf(p, q));
     m.dynamics.updateSingleAabb(s.object.get());
-    s.lastPos = p;
-    s.lastRot = q;
     s.placedAt = m.steps;
   }
 
@@ -1019,14 +1060,15 @@ void Physics::step(float dt) {
       if (sp->body) m.dynamics.updateSingleAabb(sp->body.get());
   for (ColliderSim* t : triggers) {
     ColliderSim& s = *t;
+    if (!mayHaveMoved(s)) continue;
     Vec3 p;
     Quat q;
     colliderPlacement(*s.col, p, q);
-    if (p == s.lastPos && q == s.lastRot) continue;
+    bool moved = !(p == s.lastPos && q == s.lastRot);
+    notePlacement(s, p, q);
+    if (!moved) continue;
     s.object->setWorldTransform(transformOf(p, q));
     m.dynamics.updateSingleAabb(s.object.get());
-    s.lastPos = p;
-    s.lastRot = q;
     s.placedAt = m.steps;
   }
 

@@ -347,6 +347,7 @@ TEST(TuningController, AFittedPartComesBackAfterBrowsingAwayAndPreviewsAreDroppe
   EXPECT_EQ(g.kit().SideSkirtSelected, 0);
   EXPECT_TRUE(g.kit().TuningCar[5].RearBumpers[1].unlocked);
   EXPECT_FALSE(g.kit().TuningCar[5].RearBumpers[0].unlocked);
+  EXPECT_EQ(g.shown("M3", 2), "SideSkirt1") << "the vehicle browsed away from keeps what it last showed";
 
   g.browseTo(3);
   EXPECT_EQ(g.kit().RearBumperSelected, 1);

@@ -92,6 +92,7 @@ void storePreviousDrive(engine::Prefs& p) {
   p.setInt("ParkingMode", 1);
   p.setInt("TransportMode", 1);
   p.setInt("CurrentParkingLevel", 4);
+  p.setInt("ChaseMode", 1);
 }
 
 void expectDriveCleared(engine::Prefs& p) {
@@ -99,6 +100,7 @@ void expectDriveCleared(engine::Prefs& p) {
   EXPECT_EQ(p.getInt("ParkingMode", -1), 0);
   EXPECT_EQ(p.getInt("TransportMode", -1), 0);
   EXPECT_EQ(p.getInt("CurrentParkingLevel"), 4) << "the chosen level stays stored";
+  EXPECT_FALSE(p.hasKey("ChaseMode")) << "each map's own chase setting decides again";
 }
 
 TEST(MainMenu, StartClearsThePreviousDriveAndHasBothAdvertComponentsLoad) {

@@ -264,6 +264,15 @@ TEST(ChangeColor, KeepsItsOwnKeysPerMaterial) {
   k.w->step(1.0f / 60);
   EXPECT_FLOAT_EQ(k.editor().R, 0.8f);
   EXPECT_FLOAT_EQ(k.editor().Metallic, 0.9f);
+
+  // A stored index outside the catalogue edits vehicle 0's material.
+  k.w.prefs().setInt("CarSelected", 99);
+  k.w->step(1.0f / 60);
+  EXPECT_EQ(k.editor().CarSelected, 0);
+  k.editor().SetG(0.4f);
+  k.w->step(1.0f / 60);
+  EXPECT_FLOAT_EQ(k.w.prefs().getFloat("M6Color (Material)GreenMat", -1), 0.4f);
+  EXPECT_EQ(k.w->assets().material("M6Color")->mainColor(), (engine::Color{0, 0.4f, 0, 1}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/driving/speed_chaser.h"
 #include "game/driving/speed_trap.h"
 #include "game/game_fixture.h"
+#include "game/garage/load_scene_by_name.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,10 +21,10 @@ using engine::Vec3;
 
 // The player's car stands far from every volume; the trap, the gate, the tax volume and the police catcher
 // lie far apart along z. The vehicle controller is off and the bodies are kinematic, so that only the
-// velocity a test sets is read: neither gravity nor the tyres change it between two steps.
+// velocity a test sets is read: neither gravity nor the tyres change it between two steps. The map's police
+// switch comes after the chase in the file, so that only the start order puts the chase's switch last.
 std::string chaseScene(int chaseModeSetting) {
   return R"({"format": 1, "objects": [
-    {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "PoliceContainer"}]},
     {"name": "Car", "tag": "Player", "position": [0, 0, -500], "components": [
       {"type": "RigidBody", "isKinematic": true}, {"type": "VehicleController", "enabled": false}, {"type": "OldCarController"},
       {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [1.8, 1.4, 4.4]}]},
@@ -44,7 +45,9 @@ std::string chaseScene(int chaseModeSetting) {
     {"name": "Chase", "components": [{"type": "PoliceChase", "ChaseMode": )" +
          std::to_string(chaseModeSetting) + R"(, "ChaseAssets": "ChaseAssets",
       "PoliceContainer": "PoliceContainer", "TimerObj": "UI/Timer"}]},
+    {"name": "Loader", "components": [{"type": "PrefsLoader", "PoliceContainer": "PoliceContainer"}]},
     {"name": "PoliceContainer", "active": false},
+    {"name": "MenuButton", "components": [{"type": "LoadSceneByName", "SceneName": "MainMenu"}]},
     {"name": "ChaseAssets", "active": false, "children": [
       {"name": "Catcher", "position": [0, 0, 3000], "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [10, 10, 10]},
@@ -303,6 +306,48 @@ TEST(PoliceChase, RetryStartsTheChaseInASceneWhoseSettingIsOffAndLeavingEndsChas
   ch.w->loadScene("Demo");
   ch.w->stepFrames(2, 0.02f);
   EXPECT_FALSE(ch.on("UI/Timer")) << "a later visit follows the scene's own setting";
+}
+
+TEST(PoliceChase, HoweverARetriedChaseIsLeftEveryMapFollowsItsOwnSettingAgain) {
+  struct Case {
+    const char* way;
+    void (*leave)(engine::World&);
+  };
+  const Case cases[] = {
+      {"Continue",
+       [](engine::World& w) { w.findByPath("Chase")->component<game::PoliceChase>()->Continue(); }},
+      {"Quit", [](engine::World& w) { w.findByPath("Chase")->component<game::PoliceChase>()->Quit(); }},
+      {"the map's menu button",
+       [](engine::World& w) { w.findByPath("MenuButton")->component<game::LoadSceneByName>()->OpenScene(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    // A free-roam map and the chase map, whose own settings are 0 and 1, and the menu that the maps lead to.
+    Chase ch({}, 0, "Scene_Day");
+    ch.w.content->put("scenes/Demo.scene", chaseScene(1));
+    ch.w.content->put(
+        "scenes/MainMenu.scene",
+        R"({"format": 1, "objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})");
+    ch.w->stepFrames(2, 0.02f);
+    ASSERT_FALSE(ch.on("UI/Timer"));
+    ch.at("Chase")->component<game::PoliceChase>()->Retry();
+    ch.w->stepFrames(3, 0.02f);
+    ASSERT_EQ(ch.w->activeSceneName(), "Demo") << "a retry always opens the chase map";
+    ASSERT_TRUE(ch.on("UI/Timer"));
+
+    c.leave(*ch.w);
+    ch.w->stepFrames(3, 0.02f);
+    ASSERT_EQ(ch.w->activeSceneName(), "MainMenu");
+    struct Visit {
+      const char* map;
+      bool chased;
+    };
+    for (const Visit& v : {Visit{"Scene_Day", false}, Visit{"Demo", true}, Visit{"Scene_Day", false}}) {
+      ch.w->loadScene(v.map);
+      ch.w->stepFrames(2, 0.02f);
+      EXPECT_EQ(ch.on("UI/Timer"), v.chased) << v.map;
+    }
+  }
 }
 
 TEST(PoliceChase, ContinueAddsTheRewardOncePerVisit) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/texture.h"
@@ -19,10 +22,10 @@ std::string texture(uint8_t shade) {
 }
 
 // A traffic car template: the body's controller with three liveries, a trim follower with `followerLiveries`
-// of its own, and a neon projector.
+// of its own (before the body when `followerFirst`), and a neon projector.
 struct Traffic {
   gametest::GameWorld w;
-  explicit Traffic(uint32_t seed, int followerLiveries = 3) {
+  explicit Traffic(uint32_t seed, int followerLiveries = 3, bool followerFirst = false) {
     for (int i = 0; i < 3; ++i)
       w.content->put("textures/Livery" + std::to_string(i) + ".texture", texture(uint8_t(i)));
     w.content->put("textures/Kept.texture", texture(200));
@@ -52,6 +55,7 @@ struct Traffic {
                     {"components",
                      {{{"type", "Projector"}},
                       {{"type", "RandomNeonColor"}, {"shader", "Standard"}, {"texture", "Neon"}}}}}}}};
+    if (followerFirst) std::swap(root["children"][0], root["children"][1]);
     w.content->put("templates/Car.template", json{{"format", 1}, {"root", root}}.dump());
     w.open("Demo", json{{"format", 1}, {"objects", json::array()}}.dump());
     w->random().seed(seed);
@@ -69,9 +73,14 @@ game::RandomColor& paint(engine::SceneObject* car, const char* part) {
 }
 
 TEST(RandomColor, SeededLooksStayWithinTheirRangesAndFollowersCopyThem) {
-  for (uint32_t seed : {1u, 7u, 12345u}) {
-    SCOPED_TRACE(seed);
-    Traffic t(seed);
+  struct Case {
+    uint32_t seed;
+    // The follower starts first: it must still find the controller's drawn values.
+    bool followerFirst;
+  };
+  for (const Case& c : {Case{1u, false}, Case{7u, false}, Case{12345u, false}, Case{7u, true}}) {
+    SCOPED_TRACE(std::to_string(c.seed) + (c.followerFirst ? ", follower first" : ""));
+    Traffic t(c.seed, 3, c.followerFirst);
     for (int n = 0; n < 20; ++n) {
       engine::SceneObject* car = t.spawn();
       auto& body = paint(car, "Body");

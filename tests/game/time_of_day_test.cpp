@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/driving/rain_activator.h"
@@ -101,6 +103,10 @@ TEST(TimeSetSlider, StartPlacesTheSliderOnTheStoredPresetWithoutStoringOne) {
     // The player's preset is not overwritten, and nothing is stored on a first visit.
     EXPECT_EQ(t.w.prefs().hasKey("Weather"), *c.stored != 0);
     EXPECT_EQ(t.w.prefs().getString("Weather"), c.stored);
+    // Nor does the scene's own slider position switch the lights.
+    bool preset = std::string(c.stored) == "Evening" || std::string(c.stored) == "Day" ||
+                  std::string(c.stored) == "Night";
+    EXPECT_EQ(t.lit(), preset ? c.stored : "");
   }
 }
 

@@ -1,12 +1,16 @@
 // The generated vehicle models and cities against what the rest of the game relies on: the same parameters
 // give the same bytes, every vehicle has its wheel objects and a body material under the name the paint
-// screens look for, and every map has road under its spawn points and bays and no building on a road.
+// screens look for, and every map has road under its spawn points and bays and no building on a road. Also
+// the scene rules the components rely on: one paint editor at a time, and the race reward on the win panel.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -205,4 +209,71 @@ TEST(GeneratedContent, EveryMapHasRoadUnderItsSpawnPointsAndBaysAndNoBuildingOnA
     for (auto& b : city.buildings)
       for (auto& r : city.roads) ASSERT_FALSE(b.overlaps(r)) << "a building at " << b.x0 << ", " << b.z0;
   }
+}
+
+namespace {
+
+// Calls visit(path, object) for every object of a scene, parents first.
+void eachObject(const json& scene, const std::function<void(const std::string&, const json&)>& visit) {
+  std::function<void(const json&, const std::string&)> walk = [&](const json& o, const std::string& parent) {
+    std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+    visit(path, o);
+    for (auto& c : o.value("children", json::array())) walk(c, path);
+  };
+  for (auto& o : scene.at("objects")) walk(o, "");
+}
+
+// The click lists of an object's buttons.
+std::vector<json> clickLists(const json& object) {
+  std::vector<json> lists;
+  for (auto& c : object.value("components", json::array()))
+    if (c.value("type", "") == "Button" && c.contains("onClick")) lists.push_back(c["onClick"]);
+  return lists;
+}
+
+}  // namespace
+
+TEST(ShippedScenes, NoButtonLeavesBothPaintEditorsOn) {
+  // Both write the body materials every frame, and the kit editor turns a never-edited one black.
+  const std::string picker = "Canvas/GarageScreens/PaintUI", kit = "Canvas/GarageScreens/KitPaintUI";
+  content::ContentGenerators generators(vehicles());
+  json menu = expanded(kContent / "bundles/scene/scenes/MainMenu.scene.in", generators);
+  int opening = 0;
+  eachObject(menu, [&](const std::string& path, const json& o) {
+    if (path == picker || path == kit) {
+      EXPECT_FALSE(o.value("active", true)) << path << " starts on";
+    }
+    for (const json& clicks : clickLists(o)) {
+      // The last switch of a screen in one click list is what stays.
+      std::map<std::string, bool> on;
+      for (auto& call : clicks)
+        if (call.value("method", "") == "SetActive" && call.contains("arg") && call["arg"].is_boolean())
+          on[call.value("target", "")] = call["arg"].get<bool>();
+      for (const auto& [shown, other] : {std::pair{picker, kit}, std::pair{kit, picker}}) {
+        if (on.count(shown) && on[shown]) {
+          ++opening;
+          EXPECT_TRUE(on.count(other) && !on[other]) << path << " opens " << shown << " beside " << other;
+        }
+      }
+    }
+  });
+  EXPECT_GE(opening, 2) << "the toolbar opens each editor";
+}
+
+TEST(ShippedScenes, TheRaceRewardIsCollectedOnlyFromTheWinPanel) {
+  content::ContentGenerators generators(vehicles());
+  json maps = expanded(kContent / "bundles/scene/scenes/Maps.scenes.in", generators);
+  int rewards = 0;
+  for (auto& scene : maps["scenes"]) {
+    SCOPED_TRACE(scene.value("name", "?"));
+    eachObject(scene, [&](const std::string& path, const json& o) {
+      for (const json& clicks : clickLists(o))
+        for (auto& call : clicks)
+          if (call.value("method", "") == "GetReward") {
+            ++rewards;
+            EXPECT_NE(path.find("/Win/"), std::string::npos) << path;
+          }
+    });
+  }
+  EXPECT_GE(rewards, 1) << "a race map pays from its win panel";
 }

@@ -23,6 +23,8 @@ constexpr float kMargin = 34;     // open ground between the ring road and the w
 constexpr float kTile = 60;       // one mesh of flat ground per tile of this size
 constexpr float kSolidTile = 30;  // standing things in finer tiles, so that culling and shadows skip more
 constexpr float kRoadY = 0.0f, kMarkY = 0.025f;
+// What lies flat is seen from above only.
+constexpr Vec3 kUp{0, 1, 0};
 
 // A small generator of our own: the standard distributions differ between libraries, and the content must
 // come out the same everywhere.
@@ -103,7 +105,7 @@ class Builder {
   }
   std::vector<float> lines(const std::vector<float>& required);
   void flat(MeshBuilder& m, float x0, float z0, float x1, float z1, float y, Rgba c, Surface s = kMatte) {
-    m.quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, c, s);
+    m.face({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, kUp, c, s);
   }
   void roads();
   void segment(bool alongZ, float at, float from, float to);
@@ -160,7 +162,7 @@ void Builder::segment(bool alongZ, float at, float from, float to) {
   auto rect = [&](float a0, float a1, float l0, float l1, float y, Rgba c, Surface s = kMatte) {
     float mid = (l0 + l1) * 0.5f;
     Vec3 centre = P((a0 + a1) * 0.5f, mid, y);
-    flatTile(centre.x, centre.z).quad(P(a0, l0, y), P(a1, l0, y), P(a1, l1, y), P(a0, l1, y), c, s);
+    flatTile(centre.x, centre.z).face(P(a0, l0, y), P(a1, l0, y), P(a1, l1, y), P(a0, l1, y), kUp, c, s);
   };
   float h = kRoad * 0.5f;
   rect(-h, h, from, to, kRoadY, kAsphalt, kRoadSurface);
@@ -420,7 +422,7 @@ void Builder::trafficLight(float x, float z, float yaw) {
     Rgba c = i == on ? lamps[i] : rgba(0.2f, 0.2f, 0.2f);
     Vec3 at = head + q * Vec3{0, 0.3f - 0.3f * static_cast<float>(i), 0.152f};
     Vec3 right = q * Vec3{0.1f, 0, 0}, up{0, 0.1f, 0};
-    m.quad(at - right - up, at + right - up, at + right + up, at - right + up, c, s);
+    m.face(at - right - up, at + right - up, at + right + up, at - right + up, q * Vec3{0, 0, 1}, c, s);
   }
   collider("Signal", {x, kKerb + 1.9f, z}, {0.35f, 3.8f, 0.35f});
 }

@@ -58,6 +58,9 @@ void MainMenu::onStart() {
 
   DisableParkingMode();
   DisableTransportMode();
+  // A retried chase can also be left by the map's own menu button; without the key every map follows its
+  // own chase setting again (a stored 0 would stop the chase map from chasing).
+  prefs().deleteKey("ChaseMode");
 }
 
 void MainMenu::onDestroyed() {

@@ -1,9 +1,9 @@
 #pragma once
 // The button board of the menu scene: the map to drive, the police switch, the engine quality level for this
 // visit, the play-mode flags, the post-processing switch, money and quitting. When the menu starts it clears
-// the choices of the previous drive (police off, no play mode) and asks the rewarded and the interstitial
-// advert components for a load, so that their adverts are ready later. The map loading screen and the driving
-// scene read what it stores.
+// the choices of the previous drive (police off, no play mode, no retried chase) and asks the rewarded and
+// the interstitial advert components for a load, so that their adverts are ready later. The map loading
+// screen and the driving scene read what it stores.
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/reflection_fwd.h"
