@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the checks in .clang-tidy) over the C++ sources of src/, tools/ and bench/ that BUILD_DIR
-# compiles, in parallel, and fails when it finds anything; the test sources are not in the run yet. The build
-# directory must have been configured (it writes the compile_commands.json that clang-tidy reads) and built
-# (the generated headers).
+# Runs clang-tidy (the checks in .clang-tidy) over the C++ sources of src/, tools/, bench/ and tests/ that
+# BUILD_DIR compiles, in parallel, and fails when it finds anything. The build directory must have been
+# configured (it writes the compile_commands.json that clang-tidy reads) and built (the generated headers).
 # Usage: scripts/tidy.sh BUILD_DIR [JOBS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,7 +16,7 @@ jobs="${2:-$(nproc)}"
 command -v clang-tidy >/dev/null || { echo "tidy.sh: clang-tidy is not installed" >&2; exit 2; }
 # Our own sources only: the window's third-party backends are built from files outside the tree.
 mapfile -t files < <(grep -o '"file": *"[^"]*"' "$build/compile_commands.json" | sed 's/^"file": *"//; s/"$//' |
-  grep -E "^$root/(src|tools|bench)/" | sort -u)
+  grep -E "^$root/(src|tools|bench|tests)/" | sort -u)
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 start=$(date +%s)

@@ -1,9 +1,10 @@
 #pragma once
 // Resumable routines: C++20 coroutines owned by a behaviour. A routine runs synchronously up to its first
 // wait, then resumes in the routine phase of a later frame: the next frame, after seconds of game time, once
-// an asynchronous operation is done, or when a condition holds. Awaiting another routine runs it at once as a
-// child; the parent resumes as soon as the child ends. A fault inside a routine ends it and every routine
-// waiting on it. Routines end with their owner (when its object is switched off or destroyed).
+// an asynchronous operation is done, or when a condition holds; or, woken from another thread, in the
+// main-thread phase of the next frame. Awaiting another routine runs it at once as a child; the parent
+// resumes as soon as the child ends. A fault inside a routine ends it and every routine waiting on it.
+// Routines end with their owner (when its object is switched off or destroyed).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -18,7 +19,7 @@ namespace engine {
 class RoutineScheduler;
 struct RoutineEntry;
 
-enum class WaitKind { None, NextFrame, Seconds, Operation, Condition };
+enum class WaitKind { None, NextFrame, Seconds, Operation, Condition, Wake };
 
 class [[nodiscard]] Routine {
  public:
@@ -101,6 +102,20 @@ struct WaitSeconds {
 struct WaitOperation {
   AsyncOperationPtr op;
   bool await_ready() const noexcept { return !op || op->isDone(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Called once, from any thread, to wake a routine that waits for it. A wake-up that comes after the routine
+// has ended, or its owner has gone or been switched off, does nothing.
+using Wake = std::function<void()>;
+
+// Hands `arm` the wake-up of this wait. Woken, the routine goes on in the main-thread phase of the next
+// frame, in the order of that frame's main-thread continuations, just where a continuation posted at the
+// wake-up would run.
+struct WaitWake {
+  std::function<void(Wake)> arm;
+  bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };

@@ -28,6 +28,13 @@ void WaitCondition::await_suspend(Routine::Handle h) const {
   e->scheduler->suspend(h, WaitKind::Condition);
 }
 
+void WaitWake::await_suspend(Routine::Handle h) const {
+  auto* e = h.promise().entry;
+  e->scheduler->suspend(h, WaitKind::Wake);
+  // Armed only once the wait is set: the wake-up may come at once, on this thread.
+  arm(e->scheduler->wakeFor(*e));
+}
+
 RoutineScheduler::~RoutineScheduler() {
   clear();
 }
@@ -44,6 +51,24 @@ void RoutineScheduler::suspend(Routine::Handle h, WaitKind kind) {
   e->leaf = h;
   e->wait = kind;
   e->frame = frame();
+}
+
+Wake RoutineScheduler::wakeFor(RoutineEntry& e) {
+  e.wakeToken = std::make_shared<RoutineEntry*>(&e);
+  MainThreadQueue& queue = world_.mainThread();
+  return [this, &queue, weak = std::weak_ptr<RoutineEntry*>(e.wakeToken)] {
+    // A routine that has ended posts nothing; its world may be going too.
+    if (weak.expired()) return;
+    queue.post([this, weak] {
+      if (auto token = weak.lock()) wake(**token);
+    });
+  };
+}
+
+void RoutineScheduler::wake(RoutineEntry& e) {
+  if (e.cancelled || e.running || !e.ownerLife->alive || e.wait != WaitKind::Wake) return;
+  resume(e, e.leaf);
+  cleanup();
 }
 
 void RoutineScheduler::start(Behaviour& owner, Routine routine) {
@@ -64,6 +89,7 @@ void RoutineScheduler::resume(RoutineEntry& e, std::coroutine_handle<> h) {
   e.wait = WaitKind::None;
   e.op.reset();
   e.condition = nullptr;
+  e.wakeToken.reset();
   e.running = true;
   ++depth_;
   h.resume();
@@ -114,6 +140,7 @@ void RoutineScheduler::update() {
           e.cancelled = true;
         }
         break;
+      case WaitKind::Wake:
       case WaitKind::None:
         break;
     }

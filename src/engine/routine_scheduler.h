@@ -25,6 +25,8 @@ struct RoutineEntry {
   double until = 0;
   AsyncOperationPtr op;
   std::function<bool()> condition;
+  // Alive while the entry waits for a wake-up; the wake-up holds it weakly, so a late one finds nothing.
+  std::shared_ptr<RoutineEntry*> wakeToken;
   bool running = false;
   bool cancelled = false;
 };
@@ -43,11 +45,15 @@ class RoutineScheduler {
 
   // Called by the awaitables.
   void suspend(Routine::Handle h, WaitKind kind);
+  // The wake-up of the wait the entry has just begun.
+  Wake wakeFor(RoutineEntry& e);
   uint64_t frame() const;
   double gameTime() const;
 
  private:
   void resume(RoutineEntry& e, std::coroutine_handle<> h);
+  // On the main thread, from the main-thread queue.
+  void wake(RoutineEntry& e);
   void finishIfDone(RoutineEntry& e);
   void cleanup();
 

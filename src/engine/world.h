@@ -2,9 +2,9 @@
 // One running game: its open scenes and the objects kept across loads, time, the shared random generator, the
 // log, the preferences store, the main-thread queue, input, render settings and assets. step() plays one
 // frame:
-//   time -> main-thread queue -> input and UI events -> start pass -> fixed steps (fixed hooks, volumes) ->
-//   frame hooks -> due delayed calls, then routines -> late frame hooks -> purge of destroyed objects, then a
-//   pending scene swap.
+//   time -> main-thread queue (and the routines woken from other threads) -> input and UI events -> start
+//   pass -> fixed steps (fixed hooks, volumes) -> frame hooks -> due delayed calls, then routines -> late
+//   frame hooks -> purge of destroyed objects, then a pending scene swap.
 // A fault inside one hook, routine step or continuation is logged at error level and ends that call only.
 #include <cstdint>
 #include <deque>

@@ -13,7 +13,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 std::vector<std::string> names(const std::vector<desktop::PlacedElement>& placed) {
   std::vector<std::string> out;
-  for (auto& p : placed) out.push_back(p.element->object().name());
+  out.reserve(placed.size());
+  for (const auto& p : placed) out.push_back(p.element->object().name());
   return out;
 }
 

@@ -192,6 +192,8 @@ TEST_F(WindowRun, EveryLineOnTheConsoleIsTheGamesOwnWhateverTheSoundLibrariesFin
   // would print their own lines.
   apptest::ProcessEnv env{{"SDL_AUDIODRIVER"}, {}};
   // The sanitizer build's own report of the leaks it was told to ignore is not the game's either.
+  // Read on the test's only thread; nothing sets the environment while it runs.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe)
   if (const char* lsan = std::getenv("LSAN_OPTIONS"))
     env.set.push_back({"LSAN_OPTIONS", std::string(lsan) + ":print_suppressions=0"});
   auto r = apptest::runProgram("citydrive", {"--demo", "--data-dir", path("data"), "--frames", "3"}, env);
@@ -228,7 +230,8 @@ TEST(WindowWithoutDisplay, HeadlessIsSaidAndWhatNeedsAWindowIsRefused) {
     SCOPED_TRACE(c.message);
     testing_support::TempDir tmp;
     std::vector<std::string> args = {"--demo", "--data-dir", (tmp.path() / "data").string()};
-    for (std::string a : c.args) args.push_back(a == "{shot}" ? (tmp.path() / "shot.png").string() : a);
+    for (const std::string& a : c.args)
+      args.push_back(a == "{shot}" ? (tmp.path() / "shot.png").string() : a);
     auto r = apptest::runProgram("citydrive", args, noDisplay);
     EXPECT_EQ(r.exitCode, c.code) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

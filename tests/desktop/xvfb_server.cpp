@@ -12,6 +12,9 @@
 
 namespace desktoptest {
 
+// The environment is set once, while the test process starts its display and before it starts any thread of
+// its own; nothing reads it concurrently.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 namespace {
 // Sanitizer options are one colon-separated variable; what the caller set there stays.
 [[maybe_unused]] void addOption(const char* variable, const std::string& option) {
@@ -74,6 +77,7 @@ bool XvfbServer::start(std::string& why) {
 #endif
   return true;
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 XvfbServer::~XvfbServer() {
   if (pid_ > 0) {

@@ -163,9 +163,11 @@ TEST(Lifecycle, PlacementFollowsParents) {
 TEST(Lifecycle, DestroyingManyRootsAndChildrenInOneFrameKeepsTheRestInOrder) {
   TestWorld w;
   std::vector<SceneObject*> roots;
+  roots.reserve(1000);
   for (int i = 0; i < 1000; ++i) roots.push_back(w->createObject("R" + std::to_string(i)));
   auto* holder = roots[1];
   std::vector<SceneObject*> kids;
+  kids.reserve(10);
   for (int i = 0; i < 10; ++i) kids.push_back(w->createObject("K" + std::to_string(i), holder));
   w->step(kFrame);
   for (int i = 0; i < 1000; i += 2) w->destroy(roots[static_cast<size_t>(i)]);

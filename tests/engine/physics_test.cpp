@@ -136,17 +136,19 @@ TEST(Physics, BadDataIsNamedAndLeftOutWithoutSpoilingTheRest) {
     {"name": "Good", "position": [0, 10, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]}})",
                             "Lot.template");
   ASSERT_NE(t, nullptr);
+  const std::string noWheels =
+      "Lot.template: Lot/Wheelless: VehicleController: no wheels "
+      "(children \"WheelFL\", \"WheelFR\", \"WheelRL\", \"WheelRR\", or \"WheelF\" and \"WheelR\")";
+  const std::string noRearWheels =
+      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels "
+      "(children \"WheelRL\" and \"WheelRR\")";
   std::vector<std::string> want = {
       "Lot.template: Lot/Flat: BoxCollider: size must be positive and finite",
       "Lot.template: Lot/Inside: BoxCollider: size must be positive and finite",
       "Lot.template: Lot/Huge: SphereCollider: radius must be positive and finite",
       "Lot.template: Lot/Weightless: RigidBody: a dynamic body needs a positive, finite mass",
-      "Lot.template: Lot/Wheelless: VehicleController: no wheels (children \"WheelFL\", \"WheelFR\", "
-      "\"WheelRL\", "
-      "\"WheelRR\", or \"WheelF\" and \"WheelR\")",
-      "Lot.template: Lot/Axleless: VehicleController: a trailer needs its rear wheels (children \"WheelRL\" "
-      "and "
-      "\"WheelRR\")",
+      noWheels,
+      noRearWheels,
       "Lot.template: Lot/Hitch: BallJoint: connectedBody names no rigid body"};
   EXPECT_EQ(w->log().texts(engine::LogLevel::Error), want);
 

@@ -225,7 +225,7 @@ TEST(PrefsTest, FreshInstallLoadsEmptyWithoutComplaint) {
 
 TEST(PrefsTest, DiscardUnsavedDropsChangesSinceTheLastFlush) {
   TempDir dir;
-  for (std::filesystem::path file : {std::filesystem::path(), dir.path() / "prefs"}) {
+  for (const std::filesystem::path& file : {std::filesystem::path(), dir.path() / "prefs"}) {
     SCOPED_TRACE(file.empty() ? "in memory" : "on disk");
     Log log;
     Prefs prefs(log, file);
@@ -291,7 +291,7 @@ TEST(PrefsTest, DamagedFileFallsBackToThePreviousCopy) {
        [](const std::string&) {
          return std::string(
              "\x7f"
-             "ELF garbage\0\1\2",
+             "ELF garbage\0\1\2\0",
              16);
        },
        "not a prefer", false},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine_fixture.h"
 #include "engine/routine_scheduler.h"
 
@@ -39,7 +41,7 @@ Routine waitsOnFailing(std::vector<std::string>& log) {
 Routine waitSecondsThenMark(std::vector<std::string>& log, engine::World& world, float s) {
   co_await engine::waitSeconds(s);
   log.push_back("after " + std::to_string(s) + "s at game time " +
-                std::to_string(int(world.time().time() * 10 + 0.5)));
+                std::to_string(std::lround(world.time().time() * 10)));
 }
 }  // namespace
 

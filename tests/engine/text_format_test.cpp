@@ -266,6 +266,8 @@ TEST(TextFormatTest, ParseDateTimeIsStrict) {
   for (const auto& c : cases) EXPECT_EQ(engine::parseDateTime(c.text).has_value(), c.valid) << c.text;
 }
 
+// The zone is changed on the test's only thread, with no other thread of the game running to read it.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 TEST(TextFormatTest, LocalDateTimeFollowsTheTimeZone) {
   using namespace std::chrono;
   const char* saved = std::getenv("TZ");
@@ -291,5 +293,6 @@ TEST(TextFormatTest, LocalDateTimeFollowsTheTimeZone) {
   }
   tzset();
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 }  // namespace

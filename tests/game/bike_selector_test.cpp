@@ -17,7 +17,7 @@ struct Catalogue {
   gametest::GameWorld w;
 
   Catalogue(const char* type, std::span<const std::string_view> names,
-            std::function<void(engine::Prefs&)> before) {
+            const std::function<void(engine::Prefs&)>& before) {
     if (before) before(w.prefs());
     json cars = json::array(), showroom = json::array();
     for (size_t i = 0; i < names.size(); ++i) {

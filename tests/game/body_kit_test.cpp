@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/prefs.h"
 #include "engine/screen_effects.h"
@@ -79,7 +80,8 @@ struct Kits {
   gametest::GameWorld w;
   gametest::GarageView view{*w};
 
-  explicit Kits(std::function<void(engine::Prefs&)> before = {}, engine::WorldConfig cfg = {}) : w(cfg) {
+  explicit Kits(const std::function<void(engine::Prefs&)>& before = {}, engine::WorldConfig cfg = {})
+      : w(std::move(cfg)) {
     if (before) before(w.prefs());
     for (const char* clip : {"Click", "Bought", "TooPoor", "Fit0", "Fit1"})
       w.content->put(std::string("clips/") + clip + ".clip", R"({"format": 1})");

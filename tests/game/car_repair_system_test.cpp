@@ -17,7 +17,7 @@ struct Repair {
   gametest::GameWorld w;
   gametest::GarageView view{*w};
 
-  explicit Repair(std::function<void(engine::Prefs&)> before = {}) {
+  explicit Repair(const std::function<void(engine::Prefs&)>& before = {}) {
     if (before) before(w.prefs());
     json table = json::array();
     for (int i = 0; i < game::kVehicleCount; ++i) {

@@ -62,7 +62,7 @@ std::string selectScene() {
 struct Screen {
   gametest::GameWorld w;
 
-  explicit Screen(std::function<void(engine::Prefs&)> before = {}) {
+  explicit Screen(const std::function<void(engine::Prefs&)>& before = {}) {
     if (before) before(w.prefs());
     w.open("MainMenu", selectScene());
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/prefs.h"
 #include "game/game_fixture.h"
@@ -21,7 +22,8 @@ struct Garage {
   gametest::GameWorld w;
   GarageView view{*w};
 
-  explicit Garage(engine::WorldConfig cfg = {}, std::function<void(engine::Prefs&)> before = {}) : w(cfg) {
+  explicit Garage(engine::WorldConfig cfg = {}, const std::function<void(engine::Prefs&)>& before = {})
+      : w(std::move(cfg)) {
     if (before) before(w.prefs());
     w.open("MainMenu", gametest::garageScene({.account = false}));
     for (auto& l : w->log().texts(engine::LogLevel::Error)) ADD_FAILURE() << l;

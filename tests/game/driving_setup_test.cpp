@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "engine/render.h"
 #include "engine/vehicle_changer.h"
@@ -290,7 +291,8 @@ struct PrefabWorld {
   services::BundleRegistry registry{w->log()};
 
   PrefabWorld() {
-    registry.setOnOpened([this](std::shared_ptr<const engine::AssetSource> b) { w->assets().addSource(b); });
+    registry.setOnOpened(
+        [this](std::shared_ptr<const engine::AssetSource> b) { w->assets().addSource(std::move(b)); });
     w->provide<services::BundleRegistry>(&registry);
   }
   ~PrefabWorld() { w->shutdown(); }
@@ -385,7 +387,7 @@ TEST(RemotePrefabLoader, APressWhileAPlacementWaitsForItsBundlesIsIgnored) {
   std::shared_future<void> opened = gate.get_future().share();
   p.registry.setOnOpened([&p, opened](std::shared_ptr<const engine::AssetSource> b) {
     opened.wait();
-    p.w->assets().addSource(b);
+    p.w->assets().addSource(std::move(b));
   });
   button->OnVehicleSelected("Bike");
   EXPECT_TRUE(loader->isWaiting()) << "the first press waits for the shader bundle to open";

@@ -3,6 +3,7 @@
 // it.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/engine_classes.h"
 #include "engine/prefs.h"
@@ -25,7 +26,7 @@ struct GameWorld {
   std::unique_ptr<engine::World> world;
 
   explicit GameWorld(engine::WorldConfig cfg = {}) {
-    world = std::make_unique<engine::World>(*registry, cfg);
+    world = std::make_unique<engine::World>(*registry, std::move(cfg));
     world->assets().addSource(content);
   }
   engine::World& operator*() { return *world; }

@@ -28,7 +28,7 @@ void open(gametest::GameWorld& w, json objects) {
 
 struct OptionsScreen {
   gametest::GameWorld w;
-  explicit OptionsScreen(std::function<void(engine::Prefs&)> before = {}) {
+  explicit OptionsScreen(const std::function<void(engine::Prefs&)>& before = {}) {
     if (before) before(w.prefs());
     open(w, {{{"name", "UI"},
               {"children",

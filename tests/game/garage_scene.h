@@ -72,19 +72,19 @@ inline std::string garageScene(const GarageSceneOptions& o = {}) {
                    bar("Brake"),
                    {{"name", "Notice"}, {"active", false}}};
   if (o.account) {
-    for (json part : {label("Feedback"), label("UserId"), json{{"name", "Problem"}, {"active", false}},
-                      json{{"name", "Login"},
-                           {"children",
-                            {input("Email", false), input("Password", true),
-                             button("SignIn", "Account", "CloudAuthManager", "Login"),
-                             button("Create", "Account", "CloudAuthManager", "CreateAccount")}}},
-                      json{{"name", "Cloud"},
-                           {"active", false},
-                           {"children",
-                            {button("Save", "Account", "CloudAuthManager", "SaveAllPrefs"),
-                             button("Load", "Account", "CloudAuthManager", "LoadAllPrefs"),
-                             button("SignOut", "Account", "CloudAuthManager", "Logout"),
-                             button("Delete", "Account", "CloudAuthManager", "DeleteAccount")}}}})
+    for (const json& part : {label("Feedback"), label("UserId"), json{{"name", "Problem"}, {"active", false}},
+                             json{{"name", "Login"},
+                                  {"children",
+                                   {input("Email", false), input("Password", true),
+                                    button("SignIn", "Account", "CloudAuthManager", "Login"),
+                                    button("Create", "Account", "CloudAuthManager", "CreateAccount")}}},
+                             json{{"name", "Cloud"},
+                                  {"active", false},
+                                  {"children",
+                                   {button("Save", "Account", "CloudAuthManager", "SaveAllPrefs"),
+                                    button("Load", "Account", "CloudAuthManager", "LoadAllPrefs"),
+                                    button("SignOut", "Account", "CloudAuthManager", "Logout"),
+                                    button("Delete", "Account", "CloudAuthManager", "DeleteAccount")}}}})
       children.push_back(part);
   }
   for (const json& part : o.canvasChildren) children.push_back(part);

@@ -232,7 +232,7 @@ class LoadingWorld {
     bundles_->setOnOpened(
         [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().addSource(std::move(b)); });
     bundles_->setOnClosed(
-        [&w](std::shared_ptr<const engine::AssetSource> b) { w.assets().removeSource(b.get()); });
+        [&w](const std::shared_ptr<const engine::AssetSource>& b) { w.assets().removeSource(b.get()); });
     w.provide<services::WebClient>(web_.get());
     w.provide<services::BundleRegistry>(bundles_.get());
     w.provide<services::TreeDatabase>(&db);

@@ -58,7 +58,7 @@ struct Menu {
   gametest::GameWorld w;
   services::FakeAdService ads;
 
-  explicit Menu(std::function<void(engine::Prefs&)> before = {}, MenuSceneOptions o = {},
+  explicit Menu(const std::function<void(engine::Prefs&)>& before = {}, MenuSceneOptions o = {},
                 services::FakeAdService::Delivery delivery = services::FakeAdService::Delivery::Synchronous,
                 bool provideAds = true)
       : ads(delivery) {

@@ -31,8 +31,8 @@ json bodyMaterials() {
 struct PaintMenu {
   gametest::GameWorld w;
   // Which of the showroom's vehicles is switched on; -1 shows none.
-  explicit PaintMenu(std::function<void(engine::Prefs&)> before = {}, int shown = 3, bool container = true,
-                     int slotsPerRenderer = 1, bool picker = true) {
+  explicit PaintMenu(const std::function<void(engine::Prefs&)>& before = {}, int shown = 3,
+                     bool container = true, int slotsPerRenderer = 1, bool picker = true) {
     for (auto n : game::kBodyMaterialNames)
       w.content->put("materials/" + std::string(n) + ".material",
                      json{{"format", 1}, {"shader", "Standard"}, {"color", {0.5, 0.5, 0.5}}}.dump());
@@ -211,7 +211,7 @@ TEST(SetColor, PaintsACopyAndLeavesTheMaterial) {
 
 struct KitEditor {
   gametest::GameWorld w;
-  explicit KitEditor(std::function<void(engine::Prefs&)> before = {}) {
+  explicit KitEditor(const std::function<void(engine::Prefs&)>& before = {}) {
     for (auto n : {"M3color", "M6Color"})
       w.content->put("materials/" + std::string(n) + ".material",
                      json{{"format", 1}, {"color", {0.5, 0.5, 0.5}}}.dump());

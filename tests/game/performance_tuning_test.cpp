@@ -40,7 +40,7 @@ struct Upgrades {
   gametest::GameWorld w;
   gametest::GarageView view{*w};
 
-  explicit Upgrades(std::function<void(engine::Prefs&)> before = {}) {
+  explicit Upgrades(const std::function<void(engine::Prefs&)>& before = {}) {
     if (before) before(w.prefs());
     for (const char* clip : {"Click", "Bought", "TooPoor", "Fit0", "Fit1", "Fit2"})
       w.content->put(std::string("clips/") + clip + ".clip", R"({"format": 1})");

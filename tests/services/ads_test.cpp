@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/main_thread_queue.h"
@@ -555,12 +556,13 @@ TEST(FakeAdService, LoadsWaitForTheTestAndFollowTheScript) {
   fake.setFill("empty", false);
   Recorder rec;
   std::shared_ptr<InterstitialAd> interstitial;
-  fake.loadInterstitial("any", [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-    rec.add(ad ? "interstitial" : "interstitial failed");
-    EXPECT_FALSE(error);
-    interstitial = ad;
-  });
-  fake.loadRewarded("empty", [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+  fake.loadInterstitial("any",
+                        [&](const std::shared_ptr<InterstitialAd>& ad, const std::optional<AdError>& error) {
+                          rec.add(ad ? "interstitial" : "interstitial failed");
+                          EXPECT_FALSE(error);
+                          interstitial = ad;
+                        });
+  fake.loadRewarded("empty", [&](const std::shared_ptr<RewardedAd>& ad, const std::optional<AdError>& error) {
     EXPECT_FALSE(ad);
     rec.add(error && error->code == AdErrorCode::NoFill ? "rewarded no fill" : "rewarded wrong");
   });
@@ -636,14 +638,14 @@ TEST(FakeAdService, WorkerDeliveryHandsOverToTheMainThreadInArrivalOrder) {
   engine::MainThreadQueue mainQueue;
   std::vector<std::string> onMain;
   Recorder offMain;
-  auto post = [&](std::string what) {
+  auto post = [&](const std::string& what) {
     offMain.add(what);
     mainQueue.post([&onMain, what] { onMain.push_back(what); });
   };
   FakeAdService fake(FakeAdService::Delivery::Worker);
 
   std::shared_ptr<RewardedAd> ad;
-  fake.loadRewarded("reward", [&](std::shared_ptr<RewardedAd> loaded, std::optional<AdError>) {
+  fake.loadRewarded("reward", [&](const std::shared_ptr<RewardedAd>& loaded, const std::optional<AdError>&) {
     ad = loaded;
     post("loaded");
     loaded->events().openedFullScreen.subscribe([&] { post("opened"); });
@@ -674,12 +676,13 @@ TEST(FakeAdService, DestructionWaitsForTheRunningCallbackAndNothingRunsAfterIt) 
   {
     FakeAdService fake(FakeAdService::Delivery::Worker);
     auto gate = release.get_future().share();
-    fake.loadInterstitial("a", [&, gate](std::shared_ptr<InterstitialAd> loaded, std::optional<AdError>) {
-      started.set_value();
-      gate.wait();
-      survivor = loaded;
-      rec.add("first");
-    });
+    fake.loadInterstitial("a",
+                          [&, gate](std::shared_ptr<InterstitialAd> loaded, const std::optional<AdError>&) {
+                            started.set_value();
+                            gate.wait();
+                            survivor = std::move(loaded);
+                            rec.add("first");
+                          });
     fake.loadInterstitial("b", [&](auto, auto) { rec.add("second"); });
     fake.completeLoads();
     ASSERT_EQ(started.get_future().wait_for(kPatience), std::future_status::ready);

@@ -115,10 +115,10 @@ TEST(BundleTest, FlawedFilesGiveNoBundleAndOneErrorLine) {
   TempDir dir;
   const std::string scene = "scene bytes";
   const std::string sceneEntry = manifestEntry("scenes/A.scene", scene);
-  auto stored = [&](std::vector<std::pair<std::string, std::string>> files) {
+  auto stored = [&](const std::vector<std::pair<std::string, std::string>>& files) {
     return [files](const fs::path& p) { writeRawZip(p, files); };
   };
-  auto text = [](std::string bytes) {
+  auto text = [](const std::string& bytes) {
     return [bytes](const fs::path& p) { testing_support::writeFile(p, bytes); };
   };
   std::string good;
@@ -295,9 +295,9 @@ struct HookRecord {
 void recordHooks(BundleRegistry& registry, HookRecord& record) {
   // Opened runs on the registry's thread; the test reads only after the opening is done.
   registry.setOnOpened(
-      [&record](std::shared_ptr<const engine::AssetSource> s) { record.opened.push_back(s.get()); });
+      [&record](const std::shared_ptr<const engine::AssetSource>& s) { record.opened.push_back(s.get()); });
   registry.setOnClosed(
-      [&record](std::shared_ptr<const engine::AssetSource> s) { record.closed.push_back(s.get()); });
+      [&record](const std::shared_ptr<const engine::AssetSource>& s) { record.closed.push_back(s.get()); });
 }
 
 TEST(BundleRegistryTest, SecondOpenSharesTheBundleUntilTheLastClose) {

@@ -394,7 +394,7 @@ TEST(RemoteContentCatalogue, OpensTheSceneOfAKeyAndClosesItsBundlesOnceTheSceneI
   bundles.setOnOpened(
       [&](std::shared_ptr<const engine::AssetSource> b) { world.assets().addSource(std::move(b)); });
   bundles.setOnClosed(
-      [&](std::shared_ptr<const engine::AssetSource> b) { world.assets().removeSource(b.get()); });
+      [&](const std::shared_ptr<const engine::AssetSource>& b) { world.assets().removeSource(b.get()); });
   {
     RemoteContentCatalogue catalogue(world.mainThread(), web, bundles, world.log(),
                                      {.cacheDir = cache.str()});

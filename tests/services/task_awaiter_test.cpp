@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/engine_fixture.h"
 
@@ -69,23 +70,86 @@ TEST(TaskAwaiter, ResumesOnTheMainThreadWithHowTheTaskEnded) {
   }
 }
 
-TEST(TaskAwaiter, AnEndedTaskGoesOnWithoutWaiting) {
-  TestWorld w;
-  auto* r = w.addRecorder(w->createObject("A"));
-  Seen seen;
-  r->startRoutine(awaitTask(Task<int>::succeededWith(7), seen));
-  ASSERT_TRUE(seen.status);
-  EXPECT_EQ(seen.value, 7);
+Routine noteTask(Task<int> task, std::vector<std::string>& lines) {
+  const Task<int> ended = co_await task;
+  lines.push_back("routine " + std::to_string(ended.value()));
+}
+
+// However fast the task ends, the routine goes on where a main-thread continuation posted at the end would
+// run: first in the next frame, in post order, before the frame's hooks.
+TEST(TaskAwaiter, GoesOnInTheMainThreadPhaseInPostOrder) {
+  for (const bool endedBeforeTheWait : {true, false}) {
+    SCOPED_TRACE(endedBeforeTheWait ? "ended before the wait" : "ended during the wait");
+    TestWorld w;
+    auto* r = w.addRecorder(w->createObject("A"));
+    w->step(kFrame);
+    w.take();
+    std::vector<std::string>& lines = w.journal.lines;
+    Promise<int> promise;
+    auto post = [&](const char* text) { w->mainThread().post([&lines, text] { lines.emplace_back(text); }); };
+    if (endedBeforeTheWait) {
+      post("posted before");
+      promise.resolve(7);
+      r->startRoutine(noteTask(promise.task(), lines));
+    } else {
+      r->startRoutine(noteTask(promise.task(), lines));
+      w->step(kFrame);
+      w.take();
+      post("posted before");
+      promise.resolve(7);
+    }
+    post("posted after");
+    EXPECT_TRUE(lines.empty()) << "went on before the frame";
+    w->step(kFrame);
+    EXPECT_EQ(w.take(),
+              (std::vector<std::string>{"posted before", "routine 7", "posted after", "A:frame", "A:late"}));
+  }
+}
+
+// Whatever order the tasks end in, and however each ends, the wait for all of them is over with the last.
+TEST(TaskAwaiter, WhenAllEndsWithTheLastTask) {
+  struct Case {
+    const char* name;
+    std::vector<int> order;  // which promise ends next
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"one", {0}},
+      {"in order", {0, 1, 2}},
+      {"last first", {2, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Promise<int>> promises(c.order.size());
+    std::vector<Task<int>> tasks;
+    tasks.reserve(promises.size());
+    for (const auto& p : promises) tasks.push_back(p.task());
+    const Task<services::Unit> all = services::whenAll(tasks);
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      EXPECT_FALSE(all.done()) << "before end " << i;
+      Promise<int>& p = promises[static_cast<size_t>(c.order[i])];
+      if (i % 2 == 0)
+        p.resolve(1);
+      else
+        p.fail("offline");
+    }
+    EXPECT_TRUE(all.succeeded());
+  }
 }
 
 TEST(TaskAwaiter, AnOwnerThatGoesMidWaitIsNeverResumed) {
   struct Case {
     const char* name;
     void (*leave)(engine::World&, engine::SceneObject&);
+    // Ended before the owner leaves, with the frame that would go on still to come.
+    bool endedFirst;
   };
+  auto destroy = [](engine::World& w, engine::SceneObject& o) { w.destroy(&o); };
+  auto switchOff = [](engine::World&, engine::SceneObject& o) { o.setActive(false); };
   const Case cases[] = {
-      {"destroyed", [](engine::World& w, engine::SceneObject& o) { w.destroy(&o); }},
-      {"switched off", [](engine::World&, engine::SceneObject& o) { o.setActive(false); }},
+      {"destroyed", destroy, false},
+      {"switched off", switchOff, false},
+      {"switched off after the end", switchOff, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +161,7 @@ TEST(TaskAwaiter, AnOwnerThatGoesMidWaitIsNeverResumed) {
     Seen seen;
     r->startRoutine(awaitTask(promise.task(), seen));
     w->step(kFrame);
+    if (c.endedFirst) promise.resolve(1);
     c.leave(*w, *o);
     w->step(kFrame);
     // The end arrives after the owner has gone; nothing may touch it.

@@ -20,8 +20,6 @@ class BundleDownloadScreen : public engine::Behaviour, public BundleSetFields, p
 
   void onStart() override { sequence_.start(); }
 
-  // Calls onComplete (if any) once, after a successful read only.
-  void SetURLsFromCloud(const std::function<void()>& onComplete) { sequence_.SetURLsFromCloud(onComplete); }
   void CheckAndUpdateBundles() { sequence_.CheckAndUpdateBundles(); }
   void OnLoadSceneButtonPressed(int sceneIndex) { sequence_.OnLoadSceneButtonPressed(sceneIndex); }
 

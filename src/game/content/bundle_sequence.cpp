@@ -1,6 +1,5 @@
 #include "game/content/bundle_sequence.h"
 
-#include <optional>
 #include <stdexcept>
 
 #include "engine/prefs.h"
@@ -9,6 +8,7 @@
 #include "game/content/bundle_set.h"
 #include "services/bundles/bundle.h"
 #include "services/database/tree_database.h"
+#include "services/task_awaiter.h"
 #include "services/web/web_client.h"
 
 namespace game {
@@ -77,12 +77,6 @@ std::shared_ptr<services::BundleHandle>& BundleSetFields::handle(size_t i) {
   return this->*kHandles.at(i);
 }
 
-// The four answers, gathered on the main thread; the outcome is decided once the last one is in.
-struct BundleSequence::AddressRead {
-  std::array<std::optional<services::Task<services::Snapshot>>, 4> answers;
-  size_t answered = 0;
-};
-
 void BundleSequence::setPaths() {
   const std::string& dir = owner_.world().files().persistentDataPath();
   for (size_t i = 0; i < kBundleSet.size(); ++i)
@@ -102,57 +96,50 @@ void BundleSequence::start() {
   display.loadingText->object().setActive(false);
   display.loadingBar->object().setActive(false);
 
-  if (options_.onlyMissing) {
-    SetURLsFromCloud([this] { owner_.startRoutine(DownloadAndLoadBundles()); });
+  owner_.startRoutine(ReadURLsThenUpdate());
+}
+
+engine::Routine BundleSequence::ReadURLsThenUpdate() {
+  // Step 2: the addresses.
+  bool read = false;
+  co_await SetURLsFromCloud(read);
+  if (!read) co_return;
+  // Steps 3 and 4: the stale files, then the downloads and the opening.
+  if (options_.onlyMissing)
+    co_await DownloadAndLoadBundles();
+  else
+    CheckAndUpdateBundles();
+}
+
+engine::Routine BundleSequence::SetURLsFromCloud(bool& read) {
+  std::array<services::Task<services::Snapshot>, 4> answers;
+  if (auto* db = owner_.world().service<services::TreeDatabase>()) {
+    // The root also holds every player's record, which no client may read; only the four settings keys are
+    // asked for.
+    for (size_t i = 0; i < kBundleSet.size(); ++i)
+      answers[i] = db->root().child(kBundleSet[i].databaseKey).get();
+    co_await services::whenAll(answers);
   } else {
-    SetURLsFromCloud([this] { CheckAndUpdateBundles(); });
+    answers.fill(services::Task<services::Snapshot>::failedWith("The database service is not available."));
   }
-}
-
-void BundleSequence::SetURLsFromCloud(const std::function<void()>& onComplete) {
-  auto read = std::make_shared<AddressRead>();
-  auto* db = owner_.world().service<services::TreeDatabase>();
-  if (!db) {
-    read->answers.fill(
-        services::Task<services::Snapshot>::failedWith("The database service is not available."));
-    finishAddressRead(*read, onComplete);
-    return;
-  }
-  // The root also holds every player's record, which no client may read; only the four settings keys are
-  // asked for.
-  engine::Ref<engine::Behaviour> alive(&owner_);
-  for (size_t i = 0; i < kBundleSet.size(); ++i) {
-    db->root()
-        .child(kBundleSet[i].databaseKey)
-        .get()
-        .thenOnMain(owner_.world().mainThread(),
-                    [this, alive, read, i, onComplete](const services::Task<services::Snapshot>& t) {
-                      if (!alive) return;
-                      read->answers[i] = t;
-                      if (++read->answered == read->answers.size()) finishAddressRead(*read, onComplete);
-                    });
-  }
-}
-
-void BundleSequence::finishAddressRead(const AddressRead& read, const std::function<void()>& onComplete) {
   engine::Log& log = owner_.world().log();
-  for (const auto& answer : read.answers) {
-    if (answer->succeeded()) continue;
-    log.error("Failed to fetch URLs from the cloud: " + answer->errorText());
+  for (const auto& answer : answers) {
+    if (answer.succeeded()) continue;
+    log.error("Failed to fetch URLs from the cloud: " + answer.errorText());
     // Without the addresses nothing can be checked or downloaded, but a player whose content is all on disk
     // can still play without the network.
     if (canStartOffline())
       owner_.startRoutine(options_.onlyMissing ? DownloadAndLoadBundles() : LoadBundlesFromDisk());
-    return;
+    co_return;
   }
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
-    const services::Value& value = read.answers[i]->value().value();
+    const services::Value& value = answers[i].value().value();
     // None and maps have no text form; the address of the setting stands then.
     if (value.isNone() || value.type() == services::ValueType::Map) continue;
     files_.url(i) = value.toText();
   }
   log.info("URLs fetched successfully from the cloud.");
-  if (onComplete) onComplete();
+  read = true;
 }
 
 bool BundleSequence::canStartOffline() const {

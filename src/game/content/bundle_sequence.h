@@ -89,13 +89,15 @@ class BundleSequence {
   BundleSequence(const BundleSequence&) = delete;
   BundleSequence& operator=(const BundleSequence&) = delete;
 
-  // Steps 1 to 4, with the update check (or, for a download-if-missing loader, the download-and-load path)
-  // as the completion of the address read.
+  // Steps 1 to 4: the paths, then a routine that reads the addresses and goes on with the update check (or,
+  // for a download-if-missing loader, the download-and-load path).
   void start();
   // Step 1: the paths of the four files in the data directory.
   void setPaths();
 
-  void SetURLsFromCloud(const std::function<void()>& onComplete);
+  // Step 2: the four addresses from the database; read says whether they came. Without them, a player whose
+  // files are all on disk still gets them opened.
+  engine::Routine SetURLsFromCloud(bool& read);
   void CheckAndUpdateBundles();
   void OnLoadSceneButtonPressed(int sceneIndex);
 
@@ -107,9 +109,7 @@ class BundleSequence {
   void DeleteBundle(const std::string& path);
 
  private:
-  struct AddressRead;
-
-  void finishAddressRead(const AddressRead& read, const std::function<void()>& onComplete);
+  engine::Routine ReadURLsThenUpdate();
   // Every file on disk (with an address remembered for it, unless only missing files count): enough to play
   // without the database.
   bool canStartOffline() const;

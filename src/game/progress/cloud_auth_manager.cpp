@@ -8,12 +8,11 @@
 #include "game/progress/prefs_utility.h"
 #include "game/progress/remote_switch.h"
 #include "game/vehicle_names.h"
+#include "services/task_awaiter.h"
 
 namespace game {
 
 namespace {
-
-using services::Task;
 
 services::Value toValue(const PrefValue& v) {
   if (auto* i = std::get_if<int32_t>(&v)) return services::Value(*i);
@@ -60,22 +59,22 @@ void CloudAuthManager::onStart() {
     log().error("Failed to resolve database dependencies");
     return;
   }
-  engine::Ref<CloudAuthManager> self(this);
-  account->checkDependencies().thenOnMain(
-      world().mainThread(), [self](const Task<services::DependencyStatus>& check) {
-        if (!self) return;
-        auto* account = self->world().service<services::AccountService>();
-        auto* database = self->world().service<services::TreeDatabase>();
-        if (!check.succeeded() || check.value() != services::DependencyStatus::Available || !account ||
-            !database) {
-          self->log().error("Failed to resolve database dependencies");
-          return;
-        }
-        self->InitializeCloud(*account, *database);
-        RemoteSwitch::fetchFlag(*self, self->dbReference);
-        RemoteSwitch::fetchLink(*self, self->dbReference);
-        self->AutoLogin();
-      });
+  startRoutine(startCloud(*account));
+}
+
+engine::Routine CloudAuthManager::startCloud(services::AccountService& account) {
+  const auto check = co_await account.checkDependencies();
+  // The services may have been withdrawn while the check was under way.
+  auto* ready = world().service<services::AccountService>();
+  auto* database = world().service<services::TreeDatabase>();
+  if (!check.succeeded() || check.value() != services::DependencyStatus::Available || !ready || !database) {
+    log().error("Failed to resolve database dependencies");
+    co_return;
+  }
+  InitializeCloud(*ready, *database);
+  RemoteSwitch::fetchFlag(*this, dbReference);
+  RemoteSwitch::fetchLink(*this, dbReference);
+  AutoLogin();
 }
 
 void CloudAuthManager::InitializeCloud(services::AccountService& account, services::TreeDatabase& database) {
@@ -110,24 +109,24 @@ void CloudAuthManager::CreateAccount() {
     if (ProblemUI) ProblemUI->setActive(true);
     return;
   }
-  engine::Ref<CloudAuthManager> self(this);
-  auth->createUser(textOf(emailInputField), textOf(passwordInputField))
-      .thenOnMain(world().mainThread(), [self](const Task<services::AuthResult>& created) {
-        if (!self) return;
-        if (!created.succeeded()) {
-          self->setFeedback("Account creation failed");
-          if (self->ProblemUI) self->ProblemUI->setActive(true);
-          return;
-        }
-        self->user = created.value().user;
-        self->setFeedback("Account created successfully!");
-        // Signed in, as after Login.
-        self->showPanels(true);
-        if (self->UserIDtext) self->UserIDtext->setText("User ID: " + self->user->id);
-        self->SaveUserSession();
-        // The new account's record starts as a copy of this device's progress.
-        self->SaveAllPrefs();
-      });
+  startRoutine(createAccount());
+}
+
+engine::Routine CloudAuthManager::createAccount() {
+  const auto created = co_await auth->createUser(textOf(emailInputField), textOf(passwordInputField));
+  if (!created.succeeded()) {
+    setFeedback("Account creation failed");
+    if (ProblemUI) ProblemUI->setActive(true);
+    co_return;
+  }
+  user = created.value().user;
+  setFeedback("Account created successfully!");
+  // Signed in, as after Login.
+  showPanels(true);
+  if (UserIDtext) UserIDtext->setText("User ID: " + user->id);
+  SaveUserSession();
+  // The new account's record starts as a copy of this device's progress.
+  SaveAllPrefs();
 }
 
 void CloudAuthManager::Login() {
@@ -137,26 +136,25 @@ void CloudAuthManager::Login() {
     if (ProblemUI) ProblemUI->setActive(true);
     return;
   }
-  engine::Ref<CloudAuthManager> self(this);
-  auth->signIn(textOf(emailInputField), textOf(passwordInputField))
-      .thenOnMain(world().mainThread(), [self](const Task<services::AuthResult>& signedIn) {
-        if (!self) return;
-        if (!signedIn.succeeded()) {
-          self->setFeedback("Login failed");
-          if (self->ProblemUI) self->ProblemUI->setActive(true);
-          return;
-        }
-        self->user = signedIn.value().user;
-        // The account may hold progress this device has never seen: nothing replaces it until it is loaded
-        // or saved on purpose.
-        self->recordMatchesDevice_ = false;
-        self->setFeedback("Logged in successfully!");
-        self->showPanels(true);
-        auto current = self->auth->currentUser();
-        if (self->UserIDtext)
-          self->UserIDtext->setText("User ID: " + (current ? current->id : self->user->id));
-        self->SaveUserSession();
-      });
+  startRoutine(signIn());
+}
+
+engine::Routine CloudAuthManager::signIn() {
+  const auto signedIn = co_await auth->signIn(textOf(emailInputField), textOf(passwordInputField));
+  if (!signedIn.succeeded()) {
+    setFeedback("Login failed");
+    if (ProblemUI) ProblemUI->setActive(true);
+    co_return;
+  }
+  user = signedIn.value().user;
+  // The account may hold progress this device has never seen: nothing replaces it until it is loaded or
+  // saved on purpose.
+  recordMatchesDevice_ = false;
+  setFeedback("Logged in successfully!");
+  showPanels(true);
+  auto current = auth->currentUser();
+  if (UserIDtext) UserIDtext->setText("User ID: " + (current ? current->id : user->id));
+  SaveUserSession();
 }
 
 void CloudAuthManager::SaveUserSession() {
@@ -182,18 +180,19 @@ void CloudAuthManager::Logout() {
 
 void CloudAuthManager::DeleteAccount() {
   if (!user || !auth) return;
-  engine::Ref<CloudAuthManager> self(this);
-  auth->deleteUser(*user).thenOnMain(world().mainThread(), [self](const Task<services::Unit>& deleted) {
-    if (!self) return;
-    if (!deleted.succeeded()) {
-      self->setFeedback("Account deletion failed");
-      self->showPanels(true);
-      return;
-    }
-    self->forgetSession();
-    self->setFeedback("Account deleted successfully!");
-    self->showPanels(false);
-  });
+  startRoutine(deleteAccount());
+}
+
+engine::Routine CloudAuthManager::deleteAccount() {
+  const auto deleted = co_await auth->deleteUser(*user);
+  if (!deleted.succeeded()) {
+    setFeedback("Account deletion failed");
+    showPanels(true);
+    co_return;
+  }
+  forgetSession();
+  setFeedback("Account deleted successfully!");
+  showPanels(false);
 }
 
 bool CloudAuthManager::signedInWithDatabase() {
@@ -215,7 +214,7 @@ services::DatabaseRef CloudAuthManager::recordOf(const services::User& u) const 
 void CloudAuthManager::SaveAllPrefs() {
   if (!signedInWithDatabase()) return;
   recordMatchesDevice_ = true;
-  saveRecord();
+  startRoutine(saveRecord());
 }
 
 void CloudAuthManager::SaveAfterReward() {
@@ -226,10 +225,10 @@ void CloudAuthManager::SaveAfterReward() {
         "loaded or saved here.");
     return;
   }
-  saveRecord();
+  startRoutine(saveRecord());
 }
 
-void CloudAuthManager::saveRecord() {
+engine::Routine CloudAuthManager::saveRecord() {
   services::Value::Map record;
   for (const std::string& key : PrefsUtility::GetAllPrefsKeys()) {
     auto value = PrefsUtility::GetPrefValue(prefs(), log(), key);
@@ -239,39 +238,35 @@ void CloudAuthManager::saveRecord() {
     }
     record[key] = toValue(*value);
   }
-  engine::Ref<CloudAuthManager> self(this);
-  recordOf(*user)
-      .set(std::move(record))
-      .thenOnMain(world().mainThread(), [self](const Task<services::Unit>& saved) {
-        if (!self) return;
-        if (saved.succeeded())
-          self->log().info("All data saved successfully!");
-        else
-          self->log().error("Failed to save data");
-      });
+  const auto saved = co_await recordOf(*user).set(std::move(record));
+  if (saved.succeeded())
+    log().info("All data saved successfully!");
+  else
+    log().error("Failed to save data");
 }
 
 void CloudAuthManager::LoadAllPrefs() {
   if (!signedInWithDatabase()) return;
-  engine::Ref<CloudAuthManager> self(this);
-  recordOf(*user).get().thenOnMain(world().mainThread(), [self](const Task<services::Snapshot>& read) {
-    if (!self) return;
-    if (!read.succeeded()) {
-      self->log().error("Failed to load data");
-      return;
-    }
-    const services::Snapshot& record = read.value();
-    // From here on the record and this device agree, so automatic saves may replace it.
-    self->recordMatchesDevice_ = true;
-    if (!record.exists()) {
-      self->log().info("No data found for this account.");
-      return;
-    }
-    for (const services::Snapshot& entry : record.children()) self->restoreEntry(entry);
-    self->Carselector.fire();
-    self->prefs().flush();
-    self->log().info("All data loaded successfully!");
-  });
+  startRoutine(loadRecord());
+}
+
+engine::Routine CloudAuthManager::loadRecord() {
+  const auto read = co_await recordOf(*user).get();
+  if (!read.succeeded()) {
+    log().error("Failed to load data");
+    co_return;
+  }
+  const services::Snapshot& record = read.value();
+  // From here on the record and this device agree, so automatic saves may replace it.
+  recordMatchesDevice_ = true;
+  if (!record.exists()) {
+    log().info("No data found for this account.");
+    co_return;
+  }
+  for (const services::Snapshot& entry : record.children()) restoreEntry(entry);
+  Carselector.fire();
+  prefs().flush();
+  log().info("All data loaded successfully!");
 }
 
 void CloudAuthManager::restoreEntry(const services::Snapshot& entry) {

@@ -56,10 +56,17 @@ class CloudAuthManager : public engine::Behaviour {
   static void reflect(engine::ClassBuilder<CloudAuthManager>& c);
 
  private:
+  // Each waits for its service call and then tells the outcome.
+  engine::Routine startCloud(services::AccountService& account);
+  engine::Routine createAccount();
+  engine::Routine signIn();
+  engine::Routine deleteAccount();
+  engine::Routine saveRecord();
+  engine::Routine loadRecord();
+
   void InitializeCloud(services::AccountService& account, services::TreeDatabase& database);
   void AutoLogin();
   void SaveUserSession();
-  void saveRecord();
   // Forgets the session this device remembers, on storage at once, so a killed game does not sign back in.
   void forgetSession();
   // Writes one child of the account's record into the store when it is a cloud-saved key with a value the

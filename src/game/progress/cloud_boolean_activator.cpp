@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "game/progress/remote_switch.h"
 #include "services/account/account_service.h"
+#include "services/task_awaiter.h"
 
 namespace game {
 
@@ -25,25 +26,26 @@ void CloudBooleanActivator::onStart() {
     log().error("Could not resolve all cloud dependencies: no account service");
     return;
   }
-  engine::Ref<CloudBooleanActivator> self(this);
-  account->checkDependencies().thenOnMain(
-      world().mainThread(), [self](const services::Task<services::DependencyStatus>& check) {
-        if (!self || !check.succeeded()) return;
-        if (check.value() != services::DependencyStatus::Available) {
-          self->log().error(std::string("Could not resolve all cloud dependencies: ") +
-                            services::dependencyStatusName(check.value()));
-          return;
-        }
-        auto* database = self->world().service<services::TreeDatabase>();
-        if (!database) {
-          self->log().error("Could not resolve all cloud dependencies: no database");
-          return;
-        }
-        self->databaseReference = database->root();
-        self->log().info("Cloud services initialized successfully.");
-        RemoteSwitch::fetchFlag(*self, self->databaseReference);
-        RemoteSwitch::fetchLink(*self, self->databaseReference);
-      });
+  startRoutine(startCloud(*account));
+}
+
+engine::Routine CloudBooleanActivator::startCloud(services::AccountService& account) {
+  const auto check = co_await account.checkDependencies();
+  if (!check.succeeded()) co_return;
+  if (check.value() != services::DependencyStatus::Available) {
+    log().error(std::string("Could not resolve all cloud dependencies: ") +
+                services::dependencyStatusName(check.value()));
+    co_return;
+  }
+  auto* database = world().service<services::TreeDatabase>();
+  if (!database) {
+    log().error("Could not resolve all cloud dependencies: no database");
+    co_return;
+  }
+  databaseReference = database->root();
+  log().info("Cloud services initialized successfully.");
+  RemoteSwitch::fetchFlag(*this, databaseReference);
+  RemoteSwitch::fetchLink(*this, databaseReference);
 }
 
 void CloudBooleanActivator::OpenWebsite() {

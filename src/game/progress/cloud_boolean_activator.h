@@ -8,6 +8,10 @@
 #include "engine/reflection_fwd.h"
 #include "services/database/tree_database.h"
 
+namespace services {
+class AccountService;
+}
+
 namespace game {
 
 class CloudBooleanActivator : public engine::Behaviour {
@@ -23,6 +27,9 @@ class CloudBooleanActivator : public engine::Behaviour {
   void OpenWebsite();
 
   static void reflect(engine::ClassBuilder<CloudBooleanActivator>& c);
+
+ private:
+  engine::Routine startCloud(services::AccountService& account);
 };
 
 }  // namespace game

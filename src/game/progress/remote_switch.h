@@ -2,14 +2,17 @@
 // The operator's remote switch and website link, both read once from the root of the cloud database: a
 // boolean under the component's cloudKey shows or hides its targetObject, and "websiteURL" is the address its
 // website button opens. CloudAuthManager and CloudBooleanActivator both run these reads; each keeps the
-// fields cloudKey, targetObject, fallbackURL and websiteURL itself, since scene files set them.
+// fields cloudKey, targetObject, fallbackURL and websiteURL itself, since scene files set them. Each read is
+// a routine of the owner, so its answer reaches the owner only while the owner is there and switched on.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "engine/world.h"
 #include "services/database/tree_database.h"
+#include "services/task_awaiter.h"
 
 namespace game {
 
@@ -27,6 +30,10 @@ class RemoteSwitch {
   static std::optional<bool> parseBool(std::string_view text);
 
  private:
+  template <class C>
+  static engine::Routine readFlag(C& owner, services::DatabaseRef root);
+  template <class C>
+  static engine::Routine readLink(C& owner, std::optional<services::DatabaseRef> root);
   static void applyFlag(engine::Log& log, engine::SceneObject* target, const std::string& key,
                         const services::Task<services::Snapshot>& read);
   static std::string linkFrom(engine::Log& log, const std::string& fallbackURL,
@@ -44,24 +51,29 @@ void RemoteSwitch::fetchFlag(C& owner, const std::optional<services::DatabaseRef
     log.error("Target object is not assigned!");
     return;
   }
-  engine::Ref<C> self(&owner);
-  std::string key = owner.cloudKey;
-  root->child(key).get().thenOnMain(owner.world().mainThread(),
-                                    [self, key](const services::Task<services::Snapshot>& read) {
-                                      if (!self) return;
-                                      applyFlag(self->world().log(), self->targetObject.get(), key, read);
-                                    });
+  owner.startRoutine(readFlag(owner, *root));
 }
 
 template <class C>
 void RemoteSwitch::fetchLink(C& owner, const std::optional<services::DatabaseRef>& root) {
-  engine::Ref<C> self(&owner);
-  auto read = root ? root->child("websiteURL").get()
-                   : services::Task<services::Snapshot>::failedWith("no database reference");
-  read.thenOnMain(owner.world().mainThread(), [self](const services::Task<services::Snapshot>& done) {
-    if (!self) return;
-    self->websiteURL = linkFrom(self->world().log(), self->fallbackURL, done);
-  });
+  owner.startRoutine(readLink(owner, root));
+}
+
+// The key as it was asked for; the target as it is when the answer comes.
+template <class C>
+engine::Routine RemoteSwitch::readFlag(C& owner, services::DatabaseRef root) {
+  const std::string key = owner.cloudKey;
+  const auto read = co_await root.child(key).get();
+  applyFlag(owner.world().log(), owner.targetObject.get(), key, read);
+}
+
+template <class C>
+engine::Routine RemoteSwitch::readLink(C& owner, std::optional<services::DatabaseRef> root) {
+  // Named before the wait: GCC 12 frees the temporaries of a conditional inside a co_await too early.
+  const auto reading = root ? root->child("websiteURL").get()
+                            : services::Task<services::Snapshot>::failedWith("no database reference");
+  const auto read = co_await reading;
+  owner.websiteURL = linkFrom(owner.world().log(), owner.fallbackURL, read);
 }
 
 }  // namespace game
