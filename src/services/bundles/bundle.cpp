@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -80,6 +81,13 @@ Archive openArchive(std::string_view bytes, std::string& reason) {
 }
 
 }  // namespace
+
+struct Bundle::Reader {
+  std::mutex turn;
+  Archive archive;
+};
+
+Bundle::~Bundle() = default;
 
 BundleRead Bundle::readFile(const std::string& path) {
   auto fail = [&](const std::string& reason) {
@@ -167,17 +175,17 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
   }
   bundle->source_ = std::move(sourceName);
   bundle->kind_ = manifest->kind;
+  bundle->reader_ = std::make_unique<Reader>();
+  bundle->reader_->archive = std::move(archive);
   return BundleRead{std::move(bundle), {}};
 }
 
 std::optional<std::string> Bundle::read(std::string_view entry) const {
   auto it = entries_.find(entry);
   if (it == entries_.end()) return std::nullopt;
-  // An archive of its own per call, so that reads from several threads never share libzip's state.
   std::string reason;
-  Archive archive = openArchive(archive_, reason);
-  if (!archive) return std::nullopt;
-  auto text = readEntry(archive.get(), it->second.zipIndex, it->second.size, reason);
+  std::lock_guard<std::mutex> hold(reader_->turn);
+  auto text = readEntry(reader_->archive.get(), it->second.zipIndex, it->second.size, reason);
   if (!text || text->size() != it->second.size) return std::nullopt;
   return text;
 }

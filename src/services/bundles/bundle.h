@@ -25,6 +25,10 @@ struct BundleRead {
 
 class Bundle final : public engine::AssetSource {
  public:
+  ~Bundle() override;
+  Bundle(const Bundle&) = delete;
+  Bundle& operator=(const Bundle&) = delete;
+
   // Scene entries are "scenes/<Name>." + sceneExtension().
   static std::string_view sceneExtension() { return "scene"; }
 
@@ -55,6 +59,10 @@ class Bundle final : public engine::AssetSource {
   // The archive as read; never changed, so what was checked is what read() inflates.
   std::string archive_;
   std::map<std::string, Entry, std::less<>> entries_;
+  // The checked archive, opened once over archive_: opening it again for every read would parse its whole
+  // directory each time. Reads from several threads take turns on it.
+  struct Reader;
+  std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace services
