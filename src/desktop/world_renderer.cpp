@@ -550,6 +550,7 @@ void WorldRenderer::present(const Frame& f, int width, int height) {
     smooth_->set("uPicture", 0);
     glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width),
                 1.0f / static_cast<float>(f.height));
+    smooth_->set("uScaled", f.width != width || f.height != height ? 1 : 0);
     glBindVertexArray(screenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts_.drawCalls;
