@@ -205,6 +205,15 @@ struct ColliderSim {
   Quat lastRot;
   // The step in which the library object was last made or moved.
   uint64_t placedAt = 0;
+  // The object's placement stamp and the centre that lastPos and lastRot were worked out from.
+  uint64_t placementStamp = 0;
+  Vec3 placedCenter;
+  // The body it moves with, as last looked up, and what that lookup depended on: the placement stamp
+  // (which a change of parents moves on) and the set of bodies.
+  Ref<RigidBody> attached;
+  uint64_t attachedStamp = 0;
+  uint64_t attachedBodies = 0;
+  bool attachedKnown = false;
   // A trigger's exact tests of the last step against the fixed colliders near it, by their library object.
   std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
   bool reported = false;
@@ -284,6 +293,7 @@ class Touches {
 };
 
 struct Physics::Impl {
+  World& world;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -299,6 +309,8 @@ struct Physics::Impl {
   uint64_t nextOrder = 1;
   uint64_t made = 0;
   uint64_t steps = 0;
+  // Moves on whenever a rigid body comes or goes, so that a collider's body looked up before still holds.
+  uint64_t bodySet = 1;
 
   Touches touching;
   Touches contacts;
@@ -306,8 +318,11 @@ struct Physics::Impl {
     list.add(a, byCollider[a]->order, b, byCollider[b]->order);
   }
 
-  Impl() {
+  explicit Impl(World& w) : world(w) {
     dynamics.setGravity({0, -9.81f, 0});
+    // Only moving bodies have their bounds worked out again by the library at each step; the step itself
+    // moves the bounds of the scenery and the triggers that code moved.
+    dynamics.setForceUpdateAllAabbs(false);
     // Fixed steps of the length asked, no library sub-steps: the same input gives the same run.
     dynamics.getDispatchInfo().m_useContinuous = true;
   }
@@ -340,6 +355,19 @@ struct Physics::Impl {
     s.parts.clear();
     if (RigidBody* rb = s.rb.get()) rb->sim_ = nullptr;
   }
+
+  // The phases of a fixed step, in the order step() runs them.
+  void forgetRemoved();
+  void chooseBodies();
+  void placeColliders();
+  void rebuildBodies();
+  void connectJoints();
+  void takeUpCodeChanges();
+  void runActions(float dt);
+  void writeBack();
+  void reportContacts();
+  void updateTriggers();
+  void notify(Collider& self, Collider& other, int kind);
 };
 
 namespace {
@@ -348,6 +376,32 @@ void colliderPlacement(const Collider& c, Vec3& pos, Quat& rot) {
   const SceneObject& o = c.object();
   pos = o.transformPoint(c.center);
   rot = o.rotation();
+}
+
+// Whether the collider's frame may have moved since lastPos and lastRot were taken.
+bool mayHaveMoved(const ColliderSim& s) {
+  return s.col->object().placementStamp() != s.placementStamp || !(s.col->center == s.placedCenter);
+}
+
+void notePlacement(ColliderSim& s, Vec3 p, Quat q) {
+  s.lastPos = p;
+  s.lastRot = q;
+  s.placementStamp = s.col->object().placementStamp();
+  s.placedCenter = s.col->center;
+}
+
+// The collider's body, looked up again only when its parents or the set of bodies changed: the walk up the
+// parents through every component is most of what an unchanged collider would cost a step.
+RigidBody* attachedBody(ColliderSim& s, uint64_t bodySet) {
+  const Collider& c = *s.col;
+  uint64_t stamp = c.object().placementStamp();
+  if (!s.attachedKnown || s.attachedStamp != stamp || s.attachedBodies != bodySet) {
+    s.attached = c.attachedRigidBody();
+    s.attachedStamp = stamp;
+    s.attachedBodies = bodySet;
+    s.attachedKnown = true;
+  }
+  return s.attached.get();
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
@@ -522,7 +576,7 @@ DrawPlacement drawPlacement(const SceneObject& o) {
 // ---------------------------------------------------------------------------------------------------------------
 // Physics
 
-Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+Physics::Physics(World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {}
 
 Physics::~Physics() {
   for (auto& j : impl_->joints)
@@ -544,6 +598,7 @@ void Physics::track(Component& c) {
   if (auto* rb = dynamic_cast<RigidBody*>(&c)) {
     auto s = std::make_unique<Sim>();
     s->rb = rb;
+    ++impl_->bodySet;
     impl_->byBody[rb] = s.get();
     impl_->bodies.push_back(std::move(s));
   }
@@ -680,36 +735,36 @@ std::vector<RigidBody*> Physics::bodiesNear(Vec3 point, float range) const {
   return std::move(near.found);
 }
 
-void Physics::step(float dt) {
-  Impl& m = *impl_;
-  ++m.steps;
-
-  // Forget what has gone.
-  for (auto& s : m.colliders)
-    if (!s->col) m.removeCollider(*s);
-  std::erase_if(m.colliders, [&](auto& s) {
+// Forget what has gone.
+void Physics::Impl::forgetRemoved() {
+  for (auto& s : colliders)
+    if (!s->col) removeCollider(*s);
+  std::erase_if(colliders, [&](auto& s) {
     if (s->col) return false;
-    m.byCollider.erase(s->col.rawPointer());
+    byCollider.erase(s->col.rawPointer());
     return true;
   });
-  for (auto& s : m.bodies)
-    if (!s->rb) m.removeBody(*s);
-  std::erase_if(m.bodies, [&](auto& s) {
+  for (auto& s : bodies)
+    if (!s->rb) removeBody(*s);
+  std::erase_if(bodies, [&](auto& s) {
     if (s->rb) return false;
-    m.byBody.erase(s->rb.rawPointer());
+    byBody.erase(s->rb.rawPointer());
+    ++bodySet;
     return true;
   });
-  std::erase_if(m.actions, [](auto& a) { return !a.first; });
+  std::erase_if(actions, [](auto& a) { return !a.first; });
+}
 
-  // Which bodies take part.
-  for (auto& sp : m.bodies) {
+// Which bodies take part.
+void Physics::Impl::chooseBodies() {
+  for (auto& sp : bodies) {
     Sim& s = *sp;
     RigidBody& rb = *s.rb;
     bool wanted = rb.isActiveAndEnabled() && !s.refused;
     if (wanted) {
       std::string reason = bodyInvalidReason(rb);
       if (!reason.empty()) {
-        if (!s.reported) world_.log().error(where(rb) + ": " + reason + "; left out of the simulation");
+        if (!s.reported) world.log().error(where(rb) + ": " + reason + "; left out of the simulation");
         s.reported = true;
         wanted = false;
       } else {
@@ -717,15 +772,17 @@ void Physics::step(float dt) {
       }
     }
     if (!wanted) {
-      if (s.body) m.removeBody(s);
+      if (s.body) removeBody(s);
       continue;
     }
     if (s.body && (s.mass != rb.mass || s.kinematic != rb.isKinematic || !(s.com == rb.centerOfMass)))
       s.dirty = true;
   }
+}
 
-  // Colliders: scenery, trigger, or a part of the body they move with.
-  for (auto& sp : m.colliders) {
+// Colliders: scenery, trigger, or a part of the body they move with.
+void Physics::Impl::placeColliders() {
+  for (auto& sp : colliders) {
     ColliderSim& s = *sp;
     Collider& c = *s.col;
     Role role = Role::None;
@@ -733,17 +790,17 @@ void Physics::step(float dt) {
     if (c.isActiveAndEnabled()) {
       std::string reason = c.invalidReason();
       if (!reason.empty()) {
-        if (!s.reported) world_.log().error(where(c) + ": " + reason + "; left out of the simulation");
+        if (!s.reported) world.log().error(where(c) + ": " + reason + "; left out of the simulation");
         s.reported = true;
       } else {
         s.reported = false;
-        owner = c.attachedRigidBody();
+        owner = attachedBody(s, bodySet);
         if (c.isTrigger) {
           role = Role::Trigger;
           owner = nullptr;
         } else if (!owner) {
           role = Role::Scenery;
-        } else if (Sim* os = m.simOf(owner);
+        } else if (Sim* os = simOf(owner);
                    os && owner->isActiveAndEnabled() && !os->refused && bodyInvalidReason(*owner).empty()) {
           role = Role::Part;
         } else {
@@ -755,15 +812,15 @@ void Physics::step(float dt) {
     // Placement relative to the body's object, so that a part that moves on its body is rebuilt.
     if (role == Role::Part) placementInBody(c, owner->object(), key.offset, key.turn);
     if (role != s.role || owner != s.owner.get() || !sameShape(key, s.key)) {
-      m.removeCollider(s);
+      removeCollider(s);
       s.role = role;
       s.owner = owner;
       s.key = key;
       if (role == Role::None) continue;
       s.shape = makeShape(key);
-      ++m.made;
+      ++made;
       if (role == Role::Part) {
-        m.simOf(owner)->dirty = true;
+        simOf(owner)->dirty = true;
         continue;
       }
       Vec3 p;
@@ -777,7 +834,7 @@ void Physics::step(float dt) {
         s.object->setWorldTransform(transformOf(p, q));
         s.object->setUserIndex(kKindCollider);
         s.object->setUserPointer(&s);
-        m.dynamics.addRigidBody(static_cast<btRigidBody*>(s.object.get()), kGroupScenery, kMaskScenery);
+        dynamics.addRigidBody(static_cast<btRigidBody*>(s.object.get()), kGroupScenery, kMaskScenery);
       } else {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
@@ -786,16 +843,17 @@ void Physics::step(float dt) {
         s.object->setWorldTransform(transformOf(p, q));
         s.object->setUserIndex(kKindCollider);
         s.object->setUserPointer(&s);
-        m.dynamics.addCollisionObject(s.object.get(), kGroupTrigger, kMaskAll);
+        dynamics.addCollisionObject(s.object.get(), kGroupTrigger, kMaskAll);
       }
-      s.lastPos = p;
-      s.lastRot = q;
-      s.placedAt = m.steps;
+      notePlacement(s, p, q);
+      s.placedAt = steps;
     }
   }
+}
 
-  // Bodies whose shape or data changed are made again, keeping their motion.
-  for (auto& sp : m.bodies) {
+// Bodies whose shape or data changed are made again, keeping their motion.
+void Physics::Impl::rebuildBodies() {
+  for (auto& sp : bodies) {
     Sim& s = *sp;
     RigidBody& rb = *s.rb;
     if (!rb.isActiveAndEnabled() || s.refused || !bodyInvalidReason(rb).empty()) continue;
@@ -807,12 +865,12 @@ void Physics::step(float dt) {
         s.body && rb.angularVelocity == s.lastAng ? fromBt(s.body->getAngularVelocity()) : rb.angularVelocity;
     if (s.body) {
       // Joints hold library bodies; they are made again below.
-      m.removeBody(s);
+      removeBody(s);
     }
     s.compound = std::make_unique<btCompoundShape>();
     s.parts.clear();
-    ++m.made;
-    for (auto& cp : m.colliders) {
+    ++made;
+    for (auto& cp : colliders) {
       if (cp->role != Role::Part || cp->owner.get() != &rb) continue;
       btTransform local =
           transformOf(cp->key.offset - Vec3::scale(rb.object().lossyScale(), rb.centerOfMass), cp->key.turn);
@@ -857,7 +915,7 @@ void Physics::step(float dt) {
     }
     s.body->setLinearVelocity(bt(keepVel));
     s.body->setAngularVelocity(bt(keepAng));
-    m.dynamics.addRigidBody(s.body.get(), group, group ? kMaskAll : 0);
+    dynamics.addRigidBody(s.body.get(), group, group ? kMaskAll : 0);
     rb.sim_ = &s;
     s.dirty = false;
     s.mass = rb.mass;
@@ -872,9 +930,11 @@ void Physics::step(float dt) {
     rb.velocity = keepVel;
     rb.angularVelocity = keepAng;
   }
+}
 
-  // Joints whose bodies both take part.
-  for (auto& jp : m.joints) {
+// Joints whose bodies both take part.
+void Physics::Impl::connectJoints() {
+  for (auto& jp : joints) {
     JointSim& j = *jp;
     BallJoint* joint = j.joint.get();
     btRigidBody* a = nullptr;
@@ -882,7 +942,7 @@ void Physics::step(float dt) {
     if (joint && joint->isActiveAndEnabled()) {
       std::string reason = jointInvalidReason(*joint);
       if (!reason.empty()) {
-        if (!j.reported) world_.log().error(where(*joint) + ": " + reason + "; left out of the simulation");
+        if (!j.reported) world.log().error(where(*joint) + ": " + reason + "; left out of the simulation");
         j.reported = true;
       } else {
         j.reported = false;
@@ -894,7 +954,7 @@ void Physics::step(float dt) {
       }
     }
     if (j.constraint && (j.a != a || j.b != b)) {
-      m.dynamics.removeConstraint(j.constraint.get());
+      dynamics.removeConstraint(j.constraint.get());
       j.constraint.reset();
     }
     if (!j.constraint && a && b) {
@@ -902,15 +962,17 @@ void Physics::step(float dt) {
       j.constraint =
           std::make_unique<btPoint2PointConstraint>(*a, *b, a->getCenterOfMassTransform().inverse() * pivot,
                                                     b->getCenterOfMassTransform().inverse() * pivot);
-      m.dynamics.addConstraint(j.constraint.get(), true);
+      dynamics.addConstraint(j.constraint.get(), true);
       j.a = a;
       j.b = b;
     }
   }
-  std::erase_if(m.joints, [](auto& j) { return !j->joint && !j->constraint; });
+  std::erase_if(joints, [](auto& j) { return !j->joint && !j->constraint; });
+}
 
-  // Take up what code changed since the last step: moved objects, set velocities.
-  for (auto& sp : m.bodies) {
+// Take up what code changed since the last step: moved objects, set velocities.
+void Physics::Impl::takeUpCodeChanges() {
+  for (auto& sp : bodies) {
     Sim& s = *sp;
     if (!s.body) continue;
     RigidBody& rb = *s.rb;
@@ -929,31 +991,34 @@ void Physics::step(float dt) {
     if (!(rb.velocity == s.lastVel)) s.body->setLinearVelocity(bt(rb.velocity));
     if (!(rb.angularVelocity == s.lastAng)) s.body->setAngularVelocity(bt(rb.angularVelocity));
   }
-  for (auto& sp : m.colliders) {
+  for (auto& sp : colliders) {
     ColliderSim& s = *sp;
-    if (s.role != Role::Scenery) continue;
+    if (s.role != Role::Scenery || !mayHaveMoved(s)) continue;
     Vec3 p;
     Quat q;
     colliderPlacement(*s.col, p, q);
-    if (p == s.lastPos && q == s.lastRot) continue;
+    bool moved = !(p == s.lastPos && q == s.lastRot);
+    notePlacement(s, p, q);
+    if (!moved) continue;
     s.object->setWorldTransform(transformOf(p, q));
-    m.dynamics.updateSingleAabb(s.object.get());
-    s.lastPos = p;
-    s.lastRot = q;
-    s.placedAt = m.steps;
+    dynamics.updateSingleAabb(s.object.get());
+    s.placedAt = steps;
   }
+}
 
-  for (size_t i = 0; i < m.actions.size(); ++i) {
-    Component* c = m.actions[i].first.get();
-    auto* action = m.actions[i].second;
+// Behaviours that drive bodies (vehicles) act just before the simulation moves them.
+void Physics::Impl::runActions(float dt) {
+  for (size_t i = 0; i < actions.size(); ++i) {
+    Component* c = actions[i].first.get();
+    auto* action = actions[i].second;
     if (!c || !c->isActiveAndEnabled()) continue;
-    world_.guarded(c, "a physics step", [&] { action->beforePhysicsStep(dt); });
+    world.guarded(c, "a physics step", [&] { action->beforePhysicsStep(dt); });
   }
+}
 
-  m.dynamics.stepSimulation(dt, 0, dt);
-
-  // Write placements back; a body the simulation lost to non-finite numbers leaves it.
-  for (auto& sp : m.bodies) {
+// Write placements back; a body the simulation lost to non-finite numbers leaves it.
+void Physics::Impl::writeBack() {
+  for (auto& sp : bodies) {
     Sim& s = *sp;
     if (!s.body) continue;
     RigidBody& rb = *s.rb;
@@ -963,10 +1028,10 @@ void Physics::step(float dt) {
     Vec3 v = fromBt(s.body->getLinearVelocity());
     Vec3 w = fromBt(s.body->getAngularVelocity());
     if (!finite(com) || !finite(v) || !finite(w) || !std::isfinite(q.x + q.y + q.z + q.w)) {
-      world_.log().error(where(rb) +
-                         ": the simulation gave a non-finite placement; left out of the simulation");
+      world.log().error(where(rb) +
+                        ": the simulation gave a non-finite placement; left out of the simulation");
       s.refused = true;
-      m.removeBody(s);
+      removeBody(s);
       continue;
     }
     SceneObject& o = rb.object();
@@ -983,51 +1048,50 @@ void Physics::step(float dt) {
     s.lastVel = rb.velocity;
     s.lastAng = rb.angularVelocity;
   }
+}
 
-  // Solid contacts that are new this step.
-  Touches contacts;
-  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+// Solid contacts that are new this step.
+void Physics::Impl::reportContacts() {
+  Touches now;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
     for (int k = 0; k < mf->getNumContacts(); ++k) {
       const btManifoldPoint& pt = mf->getContactPoint(k);
       if (pt.getDistance() > 0.01f) continue;
       Collider* a = colliderOf(mf->getBody0(), pt.m_index0);
       Collider* b = colliderOf(mf->getBody1(), pt.m_index1);
-      if (a && b) m.addTouch(contacts, a, b);
+      if (a && b) addTouch(now, a, b);
     }
   }
-  contacts.sort();
-  auto notify = [&](Collider& self, Collider& other, int kind) {
-    if (!self.alive() || !other.alive()) return;
-    world_.dispatchVolume(self.object(), other, kind);
-    if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->object() != &self.object())
-      world_.dispatchVolume(rb->object(), other, kind);
-  };
-  for (auto& t : contacts.list()) {
-    bool was = m.contacts.contains(t.a, t.b);
+  now.sort();
+  for (auto& t : now.list()) {
+    bool was = contacts.contains(t.a, t.b);
     if (!was && t.a && t.b) notify(*t.a, *t.b, kCollisionEnter);
     if (!was && t.a && t.b) notify(*t.b, *t.a, kCollisionEnter);
   }
-  m.contacts = std::move(contacts);
+  contacts = std::move(now);
+}
 
-  // Triggers follow their objects; the broad phase names what each may touch, an exact test decides.
+// Triggers follow their objects; the broad phase names what each may touch, an exact test decides.
+void Physics::Impl::updateTriggers() {
   std::vector<ColliderSim*> triggers;
-  for (auto& sp : m.colliders)
+  for (auto& sp : colliders)
     if (sp->role == Role::Trigger) triggers.push_back(sp.get());
   if (!triggers.empty())
-    for (auto& sp : m.bodies)
-      if (sp->body) m.dynamics.updateSingleAabb(sp->body.get());
+    for (auto& sp : bodies)
+      if (sp->body) dynamics.updateSingleAabb(sp->body.get());
   for (ColliderSim* t : triggers) {
     ColliderSim& s = *t;
+    if (!mayHaveMoved(s)) continue;
     Vec3 p;
     Quat q;
     colliderPlacement(*s.col, p, q);
-    if (p == s.lastPos && q == s.lastRot) continue;
+    bool moved = !(p == s.lastPos && q == s.lastRot);
+    notePlacement(s, p, q);
+    if (!moved) continue;
     s.object->setWorldTransform(transformOf(p, q));
-    m.dynamics.updateSingleAabb(s.object.get());
-    s.lastPos = p;
-    s.lastRot = q;
-    s.placedAt = m.steps;
+    dynamics.updateSingleAabb(s.object.get());
+    s.placedAt = steps;
   }
 
   struct Overlap : btCollisionWorld::ContactResultCallback {
@@ -1057,7 +1121,7 @@ void Physics::step(float dt) {
     btBroadphaseProxy* proxy = oa->getBroadphaseHandle();
     if (!proxy) continue;
     Candidates near;
-    m.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
     std::vector<std::pair<const btCollisionObject*, std::vector<std::pair<int, int>>>> tested;
     for (btCollisionObject* ob : near.found) {
       const ColliderSim* fixed = ob->getUserIndex() == kKindCollider
@@ -1068,7 +1132,7 @@ void Physics::step(float dt) {
       // Two colliders that stayed where they were touch as they did at the last step; the candidates
       // mostly come in the same order as then.
       const std::vector<std::pair<int, int>>* parts = nullptr;
-      if (fixed && t->placedAt < m.steps && fixed->placedAt < m.steps) {
+      if (fixed && t->placedAt < steps && fixed->placedAt < steps) {
         size_t i = tested.size();
         if (i < t->tested.size() && t->tested[i].first == ob) {
           parts = &t->tested[i].second;
@@ -1087,13 +1151,13 @@ void Physics::step(float dt) {
         cb.first = oa;
         // Above 0, so that the exact test runs without a contact record of the solver's.
         cb.m_closestDistanceThreshold = kTouching;
-        m.dynamics.contactPairTest(oa, ob, cb);
+        dynamics.contactPairTest(oa, ob, cb);
       }
       if (fixed) tested.emplace_back(ob, cb.parts);
       for (auto [ia, ib] : cb.parts) {
         Collider* a = colliderOf(oa, ia);
         Collider* b = colliderOf(ob, ib);
-        if (a && b && &a->object() != &b->object()) m.addTouch(now, a, b);
+        if (a && b && &a->object() != &b->object()) addTouch(now, a, b);
       }
     }
     t->tested = std::move(tested);
@@ -1101,12 +1165,12 @@ void Physics::step(float dt) {
   now.sort();
 
   for (auto& p : now.list()) {
-    bool was = m.touching.contains(p.a, p.b);
+    bool was = touching.contains(p.a, p.b);
     int kind = was ? kVolumeStay : kVolumeEnter;
     if (p.a && p.b) notify(*p.a, *p.b, kind);
     if (p.a && p.b) notify(*p.b, *p.a, kind);
   }
-  for (auto& t : m.touching.list()) {
+  for (auto& t : touching.list()) {
     if (!t.a || !t.b || !t.a->isActiveAndEnabled() || !t.b->isActiveAndEnabled()) continue;
     bool still = now.contains(t.a, t.b);
     if (!still) {
@@ -1114,7 +1178,31 @@ void Physics::step(float dt) {
       if (t.a && t.b) notify(*t.b, *t.a, kVolumeExit);
     }
   }
-  m.touching = std::move(now);
+  touching = std::move(now);
+}
+
+// Tells both objects of a touching pair, and the body a collider moves with, once each.
+void Physics::Impl::notify(Collider& self, Collider& other, int kind) {
+  if (!self.alive() || !other.alive()) return;
+  world.dispatchVolume(self.object(), other, kind);
+  if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->object() != &self.object())
+    world.dispatchVolume(rb->object(), other, kind);
+}
+
+void Physics::step(float dt) {
+  Impl& m = *impl_;
+  ++m.steps;
+  m.forgetRemoved();
+  m.chooseBodies();
+  m.placeColliders();
+  m.rebuildBodies();
+  m.connectJoints();
+  m.takeUpCodeChanges();
+  m.runActions(dt);
+  m.dynamics.stepSimulation(dt, 0, dt);
+  m.writeBack();
+  m.reportContacts();
+  m.updateTriggers();
 }
 
 }  // namespace engine

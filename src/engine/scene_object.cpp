@@ -36,35 +36,44 @@ std::string SceneObject::path() const {
   return out;
 }
 
-Vec3 SceneObject::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+void SceneObject::updatePlacement() const {
+  if (!parent_) {
+    placement_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const Placement& p = parent_->placement();
+    placement_.position = p.position + p.rotation * Vec3::scale(p.scale, localPosition_);
+    placement_.rotation = (p.rotation * localRotation_).normalized();
+    placement_.scale = Vec3::scale(p.scale, localScale_);
+  }
+  placementValid_ = true;
+}
+
+void SceneObject::placementChanged() {
+  // Already stale means stale below too (a placement is only worked out after its parent's).
+  if (!placementValid_) return;
+  placementValid_ = false;
+  ++placementStamp_;
+  for (auto& c : children_) c->placementChanged();
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {
-  return position() + rotation() * Vec3::scale(lossyScale(), local);
-}
-
-Vec3 SceneObject::lossyScale() const {
-  return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+  const Placement& p = placement();
+  return p.position + p.rotation * Vec3::scale(p.scale, local);
 }
 
 void SceneObject::setPosition(Vec3 p) {
   if (!parent_) {
-    localPosition_ = p;
+    setLocalPosition(p);
     return;
   }
   Vec3 rel = parent_->rotation().inverse() * (p - parent_->position());
   Vec3 s = parent_->lossyScale();
-  localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
-}
-
-Quat SceneObject::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+  setLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void SceneObject::setRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  placementChanged();
 }
 
 void SceneObject::lookAt(Vec3 target, Vec3 up) {
@@ -91,6 +100,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPlacement) {
   if (!owned) return;
   bool wasActive = activeInHierarchy_;
   parent_ = parent;
+  // Stale in any case: the kept placement was worked out under the old parent.
+  placementChanged();
   if (parent) {
     scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));

@@ -55,20 +55,38 @@ class SceneObject : public Tracked {
 
   // Placement. Local values are relative to the parent; the others are in world space.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    placementChanged();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    placementChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    placementChanged();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerDegrees(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
-  Vec3 position() const;
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    placementChanged();
+  }
+  Vec3 position() const { return placement().position; }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const { return placement().rotation; }
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerDegrees(); }
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return placement().scale; }
+  // Goes up whenever the world placement may have changed (the object's own, one above it, or its parent),
+  // so that code that keeps something derived from it can tell at a glance that it still holds.
+  uint64_t placementStamp() const {
+    placement();
+    return placementStamp_;
+  }
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
@@ -108,6 +126,21 @@ class SceneObject : public Tracked {
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+  // The world placement, worked out from the parent's when asked after a change and kept until the next:
+  // a deep object costs no walk up its parents while nothing moved.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+  };
+  const Placement& placement() const {
+    if (!placementValid_) updatePlacement();
+    return placement_;
+  }
+  void updatePlacement() const;
+  // Marks the placement of this object and everything under it as stale.
+  void placementChanged();
+
   World* world_;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
@@ -121,6 +154,11 @@ class SceneObject : public Tracked {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  // A kept placement holds only while its parent's does: an object whose placement is stale has stale
+  // placements all the way down.
+  mutable Placement placement_;
+  mutable bool placementValid_ = false;
+  uint64_t placementStamp_ = 0;
 };
 
 // What every component shares: its object, its class and its enabled flag.

@@ -25,6 +25,10 @@ constexpr float kWattsPerHorsePower = 745.7f;
 constexpr float kStanding = 0.3f;
 // Share of a tyre's grip that drive and brakes may use, leaving the rest to hold the side.
 constexpr float kTraction = 0.85f;
+// What a closed throttle costs the engine (friction and pumping), as shares of its peak torque: so much just
+// above idle, rising to the sum at the limiter.
+constexpr float kEngineBrakeIdle = 0.04f;
+constexpr float kEngineBrakeRise = 0.12f;
 
 struct WheelName {
   const char* name;
@@ -245,18 +249,25 @@ void VehicleController::updateGearbox(float v, const DriveInput& in, float dt) {
     if (gear_ < 0 && standing && in.throttle > 0 && in.brake <= 0) gear_ = 1;
     if (gear_ == 0 && in.throttle > 0) gear_ = 1;
     if (gear_ == 0 && standing && in.brake > 0 && !brakeHolds_) gear_ = -1;
-    if (gear_ <= 0 && v > kStanding) gear_ = 1;
+    // Rolling forward takes it out of reverse; out of neutral only the throttle does, so that a vehicle
+    // nobody drives is pushed or towed freely.
+    if (gear_ < 0 && v > kStanding) gear_ = 1;
     if (gear_ > 0 && standing && in.throttle <= 0 && in.brake <= 0 && gear_ == 1) gear_ = 0;
     if (transmission_ == TransmissionType::ContinuouslyVariable) {
       if (gear_ > 1) gear_ = 1;
     } else if (gear_ > 0) {
       bool sequential = transmission_ == TransmissionType::AutomaticSequential;
       float rpmNow = wheelRpm * gearRatio(gear_) * finalDrive;
+      // Coasting, the box takes a taller gear early and lets the revolutions fall low before it shifts
+      // down, so that a released car rolls on rather than being held back in a low gear.
+      bool coasting = in.throttle <= 0 && in.brake <= 0;
+      float upRpm = coasting ? std::min(shiftUpRpm, shiftDownRpm * 1.25f) : shiftUpRpm;
+      float downRpm = coasting ? std::min(shiftDownRpm, idleRpm * 1.9f) : shiftDownRpm;
       if (!sequential || shiftTimer_ <= 0) {
-        if (rpmNow > shiftUpRpm && gear_ < gearCount) {
+        if (rpmNow > upRpm && gear_ < gearCount) {
           ++gear_;
           shiftTimer_ = shiftTime;
-        } else if (rpmNow < shiftDownRpm && gear_ > 1) {
+        } else if (rpmNow < downRpm && gear_ > 1) {
           --gear_;
           shiftTimer_ = shiftTime;
         }
@@ -316,6 +327,16 @@ void VehicleController::beforePhysicsStep(float dt) {
   if (gear_ != 0 && drivePedal > 0 && shiftTimer_ <= 0.5f * shiftTime) {
     float torque = engineTorque(rpm_) * drivePedal * (burning ? 1 + nitrousBoost : 1.0f);
     driveForce = torque * rpmRatio_ * finalDrive * 0.9f / radius_ * (gear_ < 0 ? -1.0f : 1.0f);
+  }
+  // Off the throttle, an engine in gear holds the car back, through the gears like its drive and harder the
+  // faster the wheels turn it; below idle the clutch has let go, and mid-shift nothing is engaged.
+  if (!trailer && gear_ != 0 && drivePedal <= 0 && shiftTimer_ <= 0.5f * shiftTime && radius_ > 0) {
+    float turned = std::fabs(v) / radius_ * kRpmPerRadPerSecond * rpmRatio_ * finalDrive;
+    if (turned > idleRpm) {
+      float rise = std::min(1.0f, (turned - idleRpm) / (maxRpm - idleRpm));
+      float torque = maxTorque * (kEngineBrakeIdle + kEngineBrakeRise * rise);
+      driveForce -= std::copysign(torque * rpmRatio_ * finalDrive / radius_, v);
+    }
   }
 
   // Steering lock narrows with speed, and never asks for more side grip than the tyres have.

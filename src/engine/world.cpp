@@ -373,6 +373,7 @@ SceneObject* World::adoptCopy(std::unique_ptr<SceneObject> root, SceneObject* pa
   SceneObject* raw = root.get();
   if (parent) {
     raw->parent_ = parent;
+    raw->placementChanged();
     raw->scene_ = parent->scene_;
     parent->children_.push_back(std::move(root));
   } else {
@@ -576,6 +577,7 @@ SceneObject* World::instantiate(const Template& t, Vec3 position, Quat rotation)
     builder.applyFields({obj.get()});
     obj->localPosition_ = position;
     obj->localRotation_ = rotation.normalized();
+    obj->placementChanged();
     return adoptCopy(std::move(obj), nullptr);
   } catch (const std::exception& e) {
     log_.error(t.file + ": " + e.what());
@@ -606,6 +608,7 @@ SceneObject* World::instantiate(const SceneObject& original, Vec3 position, Quat
   auto root = cloneTree(original);
   root->localPosition_ = position;
   root->localRotation_ = rotation.normalized();
+  root->placementChanged();
   return adoptCopy(std::move(root), nullptr);
 }
 

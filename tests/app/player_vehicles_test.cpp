@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,11 +27,18 @@ struct Drive {
   float leastUpright = 1;
 };
 
-Drive drive(const std::string& name) {
-  engine::ClassRegistry registry;
-  engine::registerEngineClasses(registry);
-  game::registerGameClasses(registry);
-  engine::World w(registry);
+engine::ClassRegistry& registry() {
+  static engine::ClassRegistry r = [] {
+    engine::ClassRegistry reg;
+    engine::registerEngineClasses(reg);
+    game::registerGameClasses(reg);
+    return reg;
+  }();
+  return r;
+}
+
+// The built vehicles' bundles and a wide flat ground, loaded.
+void loadFlat(engine::World& w) {
   for (const char* file : {"builtInDataBundle", "shadersBundlePath", "vehiclesBundlePath"}) {
     auto read = services::Bundle::readFile(apptest::builtBundle(file));
     EXPECT_NE(read.bundle, nullptr) << read.error;
@@ -42,6 +50,11 @@ Drive drive(const std::string& name) {
   w.assets().addSource(source);
   w.loadScene("Flat");
   w.step(0.02f);
+}
+
+Drive drive(const std::string& name) {
+  engine::World w(registry());
+  loadFlat(w);
   Drive run;
   auto t = w.assets().findTemplate(name);
   EXPECT_NE(t, nullptr) << name;
@@ -62,6 +75,53 @@ Drive drive(const std::string& name) {
   }
   EXPECT_EQ(w.log().texts(engine::LogLevel::Error), std::vector<std::string>{}) << name;
   return run;
+}
+
+// Seconds from standing to 100 km/h at full throttle; 99 when it never gets there.
+float zeroToHundred(const std::string& name) {
+  engine::World w(registry());
+  loadFlat(w);
+  auto t = w.assets().findTemplate(name);
+  engine::SceneObject* o = t ? w.instantiate(*t, engine::Vec3{}, engine::Quat{}) : nullptr;
+  auto* v = o ? o->componentInChildren<engine::VehicleController>() : nullptr;
+  EXPECT_NE(v, nullptr) << name;
+  if (!v) return 99;
+  w.stepSeconds(1, 0.02f);
+  w.input().pressKey(engine::Key::W);
+  for (int i = 1; i <= 1000; ++i) {
+    w.step(0.02f);
+    if (v->forwardSpeedMps() >= 100 / 3.6f) return static_cast<float>(i) * 0.02f;
+  }
+  return 99;
+}
+
+TEST(PlayerVehicles, TheFastCarsPutTheirPowerDownByTheirWeightDriveAndTyres) {
+  // Cars of 600 hp and more are limited by their tyres off the line: their weight, driven wheels and grip
+  // tell them apart.
+  struct Case {
+    const char* name;
+    float fastest, slowest;  // seconds to 100 km/h
+  };
+  const Case cases[] = {{"SF90", 2.5f, 3.6f}, {"Veyron", 2.5f, 3.6f}, {"Huracan", 2.8f, 4.0f},
+                        {"R8", 3.0f, 4.4f},   {"F90", 3.0f, 4.4f},    {"RS6", 3.0f, 4.5f},
+                        {"Urus", 3.0f, 4.5f}, {"Senna", 3.0f, 6.5f},  {"C7", 3.0f, 7.0f}};
+  std::map<std::string, float> times;
+  for (const auto& k : cases) {
+    float s = zeroToHundred(k.name);
+    times[k.name] = s;
+    EXPECT_GE(s, k.fastest) << k.name;
+    EXPECT_LE(s, k.slowest) << k.name;
+  }
+  // On four driven wheels the light hypercars are quickest and the heavy cars slower; the rear-driven cars
+  // of the same power spin their wheels longer.
+  EXPECT_LT(times["SF90"], times["Huracan"]);
+  EXPECT_LT(times["Veyron"], times["Urus"]);
+  EXPECT_LT(times["Huracan"], times["Urus"]);
+  EXPECT_LT(times["SF90"], times["Senna"]);
+  EXPECT_LT(times["Huracan"], times["C7"]);
+  auto [least, most] =
+      std::minmax_element(times.begin(), times.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_GT(most->second - least->second, 1.0f) << "the fast cars differ";
 }
 
 TEST(PlayerVehicles, EachStandsOnItsWheelsTheBikesRideUprightAndEachHasItsOwnPace) {

@@ -203,6 +203,40 @@ TEST(VehicleController, GearboxesShiftAsTheirTypeSays) {
   }
 }
 
+TEST(VehicleController, OffTheThrottleACarSlowsByItsGearAndRevolutions) {
+  // Released at 100 km/h on the flat: rolling and air alone slow it in neutral, the engine in gear holds it
+  // back more, the more so the lower the gear (the automatic box coasts in fifth).
+  using T = engine::TransmissionType;
+  struct Case {
+    const char* name;
+    T type;
+    int gear;                // for the manual box; 0 neutral
+    float minLoss, maxLoss;  // km/h lost over five seconds
+  };
+  const Case cases[] = {{"neutral", T::Manual, 0, 8, 17},
+                        {"top gear", T::Manual, 6, 10, 20},
+                        {"automatic", T::Automatic, 1, 10, 20},
+                        {"fourth gear", T::Manual, 4, 15, 35}};
+  float lastLoss = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Car c;
+    c.car->setTransmission(k.type);
+    c.car->setGear(k.gear);
+    c.body->velocity = c.obj->forward() * (100 / 3.6f);
+    c.w->step(0.02f);
+    float before = c.car->forwardSpeedMps() * 3.6f;
+    c.w->stepSeconds(5, 0.02f);
+    float loss = before - c.car->forwardSpeedMps() * 3.6f;
+    EXPECT_GE(loss, k.minLoss);
+    EXPECT_LE(loss, k.maxLoss);
+    EXPECT_LT(std::fabs(c.obj->position().x), 0.5f) << "a released car runs straight";
+    // Each row holds the car back harder than the one before.
+    EXPECT_GT(loss, lastLoss + 0.5f);
+    lastLoss = loss;
+  }
+}
+
 TEST(VehicleController, EachVehicleFeelsItsOwnEngine) {
   // A weak and a strong engine on the same body: the strong one is quicker and faster.
   float speeds[2];

@@ -34,6 +34,13 @@ TEST(VehicleManifest, MatchesTheCatalogueAndNamesAModelClass) {
     SCOPED_TRACE(name);
     EXPECT_EQ(v.at("kind"), game::isMotorcycle(i) ? "motorcycle" : "car");
     for (const char* stat : {"torque", "horsePower", "brakeTorque"}) EXPECT_GT(v.at(stat).get<double>(), 0);
+    if (!game::isMotorcycle(i)) {
+      // A car's weight, driven wheels and tyres set how it puts its power down.
+      EXPECT_GT(v.at("mass").get<double>(), 800);
+      EXPECT_GT(v.at("grip").get<double>(), 0.5);
+      EXPECT_GE(v.at("driveWheels").get<int>(), 0);
+      EXPECT_LE(v.at("driveWheels").get<int>(), 2);
+    }
     const auto& classes = content::vehicleClasses();
     EXPECT_NE(std::find(classes.begin(), classes.end(), v.at("class").get<std::string>()), classes.end());
     EXPECT_EQ(v.at("bodyColor").size(), 3u);
