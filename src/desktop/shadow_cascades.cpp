@@ -32,7 +32,7 @@ std::array<Vec3, 8> ShadowCascades::sliceCorners(const CameraView& view, float f
 }
 
 ShadowCascades ShadowCascades::fit(const CameraView& view, Vec3 lightDirection, int count, float maxDistance,
-                                   int resolution) {
+                                   int resolution, float margin) {
   ShadowCascades c;
   c.count = std::clamp(count, 1, kMaxCascades);
   float nearD = std::max(view.nearPlane, 0.01f);
@@ -59,6 +59,10 @@ ShadowCascades ShadowCascades::fit(const CameraView& view, Vec3 lightDirection, 
     centre = centre / 8.0f;
     float radius = 0;
     for (Vec3 p : corners) radius = std::max(radius, Vec3::distance(p, centre));
+    auto idx = static_cast<size_t>(i);
+    c.sliceCentre[idx] = centre;
+    c.sliceRadius[idx] = radius;
+    if (i > 0) radius *= 1 + std::max(margin, 0.0f);
     radius = std::ceil(radius * 16.0f) / 16.0f;
     float texel = 2 * radius / res;
     // Snapping to whole texels moves the box by less than one texel; the radius grows by one to keep the
@@ -72,13 +76,21 @@ ShadowCascades ShadowCascades::fit(const CameraView& view, Vec3 lightDirection, 
     Vec3 eye = centre - dir * (radius + kCasterReach);
     Mat4 lightView = Mat4::view(eye, lightRotation);
     Mat4 proj = Mat4::ortho(-radius, radius, -radius, radius, 0, 2 * radius + kCasterReach);
-    auto idx = static_cast<size_t>(i);
     c.lightViewProj[idx] = proj * lightView;
     c.splitFar[idx] = to;
     c.texelSize[idx] = texel;
+    c.boxCentre[idx] = centre;
+    c.boxRadius[idx] = radius;
     from = to;
   }
   return c;
+}
+
+bool ShadowCascades::heldBy(const ShadowCascades& drawn, int i) const {
+  if (i < 0 || i >= count || i >= drawn.count) return false;
+  auto idx = static_cast<size_t>(i);
+  // The box is a cube round its sphere, so the sphere holding the slice's sphere is enough.
+  return Vec3::distance(sliceCentre[idx], drawn.boxCentre[idx]) + sliceRadius[idx] <= drawn.boxRadius[idx];
 }
 
 }  // namespace desktop

@@ -25,11 +25,18 @@ struct ShadowCascades {
   std::array<Mat4, kMaxCascades> lightViewProj{};
   // The width of one shadow-map texel in world units, for the normal offset against shadow acne.
   std::array<float, kMaxCascades> texelSize{};
+  // Each slice's bounding sphere as the view needs it, and the sphere its light box holds (padded, snapped to
+  // texels): a map drawn for an earlier box serves as long as that box still holds the slice.
+  std::array<engine::Vec3, kMaxCascades> sliceCentre{}, boxCentre{};
+  std::array<float, kMaxCascades> sliceRadius{}, boxRadius{};
 
   // `lightDirection` is the way the light travels. Shadows reach no further than `maxDistance`; `count` is
-  // clamped to 1..4.
+  // clamped to 1..4. Slices after the first are made wider by `margin` (a fraction of their radius), so that
+  // their maps can be kept while the camera moves a little.
   static ShadowCascades fit(const CameraView& view, engine::Vec3 lightDirection, int count, float maxDistance,
-                            int resolution);
+                            int resolution, float margin = 0);
+  // Whether slice `i` of this fit lies wholly in the box slice `i` of `drawn` was drawn with.
+  bool heldBy(const ShadowCascades& drawn, int i) const;
   // The eight corners of the camera's view volume between two distances along its forward axis.
   static std::array<engine::Vec3, 8> sliceCorners(const CameraView& view, float from, float to);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 
 // Shadows fade out of reach here: a city street needs no more, and the near cascades stay sharp.
 constexpr float kShadowDistance = 70.0f;
+// How much wider than it needs a far shadow slice is made, as a fraction of its radius: the room the camera
+// has to move before the slice's kept map stops covering the view.
+constexpr float kShadowSliceMargin = 0.06f;
 constexpr int kMaxProjectors = 4;
 // Projectors carry no range of their own; this covers a street scene.
 constexpr float kProjectorRange = 100.0f;
@@ -435,7 +439,7 @@ void WorldRenderer::gatherLight(Frame& f) {
   if (light->shadows && f.quality.shadowResolution > 0) {
     f.shadowResolution = f.quality.shadowResolution;
     f.cascades = ShadowCascades::fit(f.view, f.lightDirection, f.world->render().shadowCascades(),
-                                     kShadowDistance, f.shadowResolution);
+                                     kShadowDistance, f.shadowResolution, kShadowSliceMargin);
   }
 }
 
@@ -546,6 +550,7 @@ void WorldRenderer::present(const Frame& f, int width, int height) {
     smooth_->set("uPicture", 0);
     glUniform2f(smooth_->uniform("uTexel"), 1.0f / static_cast<float>(f.width),
                 1.0f / static_cast<float>(f.height));
+    smooth_->set("uScaled", f.width != width || f.height != height ? 1 : 0);
     glBindVertexArray(screenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts_.drawCalls;
@@ -587,9 +592,72 @@ void WorldRenderer::drawSky(Frame& f) {
   glDepthFunc(GL_LESS);
 }
 
+namespace {
+unsigned long long digest(unsigned long long h, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+  return h;
+}
+}  // namespace
+
 void WorldRenderer::drawShadows(Frame& f) {
   int layers = f.cascades.count;
+  // A map made anew (another size or count) holds nothing yet.
+  bool keepable = shadowResolution_ == f.shadowResolution && shadowLayers_ == layers &&
+                  drawnWorld_ == f.world && drawnCascades_.count == layers &&
+                  Vec3::dot(drawnLight_, f.lightDirection) > 0.999999f;
   ensureShadowMap(f.shadowResolution, layers);
+  if (!keepable) drawnValid_ = {};
+  drawnWorld_ = f.world;
+  drawnLight_ = f.lightDirection;
+  drawnCascades_.count = layers;
+  ++shadowFrame_;
+
+  // The lowest point of anything drawn: no shadow falls further than that.
+  float floor = std::numeric_limits<float>::max();
+  for (auto& item : f.items) {
+    const Mat4& m = item.model;
+    Vec3 lo = item.mesh->boundsMin, hi = item.mesh->boundsMax;
+    floor = std::min(floor, m.at(1, 3) + std::min(m.at(1, 0) * lo.x, m.at(1, 0) * hi.x) +
+                                std::min(m.at(1, 1) * lo.y, m.at(1, 1) * hi.y) +
+                                std::min(m.at(1, 2) * lo.z, m.at(1, 2) * hi.z));
+  }
+  Vec3 dir = f.lightDirection;
+  float lightForward = Vec3::dot(dir, f.forward);
+  auto casts = [](const DrawItem& item, const Frustum& box) {
+    return item.castShadows && item.surface.color.a >= 0.5f &&
+           item.distance <= kShadowDistance + item.radius && box.sees(item.centre, item.radius);
+  };
+  // The casters whose shadow can reach slice `c`'s stretch of the view (with `slack` either side): each
+  // sphere swept along the light down to the lowest point. Those elsewhere in the box change nothing seen.
+  auto castersOf = [&](int c, const Frustum& box, float slack) {
+    auto idx = static_cast<size_t>(c);
+    float from = (c == 0 ? f.view.nearPlane : f.cascades.splitFar[idx - 1]) - slack;
+    float to = f.cascades.splitFar[idx] + slack;
+    float reach = 2 * f.cascades.boxRadius[idx] + 100.0f;
+    unsigned long long h = 14695981039346656037ULL;
+    for (auto& item : f.items) {
+      if (!casts(item, box)) continue;
+      float d0 = Vec3::dot(item.centre - f.eye, f.forward);
+      float drop = std::max(item.centre.y + item.radius - floor, 0.0f) / std::max(-dir.y, 0.05f);
+      float d1 = d0 + std::min(drop, reach) * lightForward;
+      if (std::max(d0, d1) + item.radius < from || std::min(d0, d1) - item.radius > to) continue;
+      // Placements are compared in steps of a quarter texel, at the caster's edge for its turn: a caster that
+      // settles by less than that casts the same shadow.
+      float step = f.cascades.texelSize[idx] * 0.25f;
+      std::array<long long, 12> placement{};
+      for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 4; ++col) {
+          float scale = col == 3 ? 1 : item.radius;
+          placement[static_cast<size_t>(r * 4 + col)] = std::llround(item.model.at(r, col) * scale / step);
+        }
+      h = digest(h, &item.mesh, sizeof(item.mesh));
+      h = digest(h, placement.data(), sizeof(placement));
+      h = digest(h, &item.mirrored, sizeof(item.mirrored));
+    }
+    return h;
+  };
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
@@ -600,15 +668,24 @@ void WorldRenderer::drawShadows(Frame& f) {
   glPolygonOffset(2.0f, 4.0f);
   depth_->use();
   for (int c = 0; c < layers; ++c) {
-    const Mat4& lightViewProj = f.cascades.lightViewProj[static_cast<size_t>(c)];
+    auto idx = static_cast<size_t>(c);
+    float slack = f.cascades.boxRadius[idx] - f.cascades.sliceRadius[idx];
+    // The nearest slice is drawn every frame, the others on alternate frames, and at once when the camera
+    // has left the kept box or what casts into the slice has moved.
+    if (c > 0 && drawnValid_[idx] && (shadowFrame_ + static_cast<unsigned long long>(c)) % 2 != 0 &&
+        f.cascades.heldBy(drawnCascades_, c) &&
+        castersOf(c, Frustum(drawnCascades_.lightViewProj[idx]), slack) == drawnCasters_[idx]) {
+      f.cascades.lightViewProj[idx] = drawnCascades_.lightViewProj[idx];
+      f.cascades.texelSize[idx] = drawnCascades_.texelSize[idx];
+      continue;
+    }
+    const Mat4& lightViewProj = f.cascades.lightViewProj[idx];
     glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
     glClear(GL_DEPTH_BUFFER_BIT);
     depth_->set("uViewProj", lightViewProj);
     Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!item.castShadows || item.surface.color.a < 0.5f || item.distance > kShadowDistance + item.radius ||
-          !box.sees(item.centre, item.radius))
-        continue;
+      if (!casts(item, box)) continue;
       // The light sees a closed shape's front faces nearest, so its back faces would only be drawn over. The
       // light's view is made as the camera's is, so the same winding faces it.
       if (item.mesh->closed) {
@@ -623,6 +700,12 @@ void WorldRenderer::drawShadows(Frame& f) {
       ++counts_.drawCalls;
       counts_.triangles += item.mesh->count / 3;
     }
+    drawnCascades_.lightViewProj[idx] = lightViewProj;
+    drawnCascades_.texelSize[idx] = f.cascades.texelSize[idx];
+    drawnCascades_.boxCentre[idx] = f.cascades.boxCentre[idx];
+    drawnCascades_.boxRadius[idx] = f.cascades.boxRadius[idx];
+    drawnCasters_[idx] = c > 0 ? castersOf(c, box, slack) : 0;
+    drawnValid_[idx] = true;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);

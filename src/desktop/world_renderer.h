@@ -14,6 +14,7 @@
 #include "desktop/gl.h"
 #include "desktop/gl_program.h"
 #include "desktop/particle_renderer.h"
+#include "desktop/shadow_cascades.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -24,8 +25,6 @@ class MeshRenderer;
 }  // namespace engine
 
 namespace desktop {
-
-struct CameraView;
 
 // What each quality level (0 Fastest .. 4 Fantastic) costs: shadow-map size per cascade (0: no shadows),
 // multisampling (0: none) and whether edges are smoothed after drawing instead. The number of cascades is the
@@ -129,6 +128,15 @@ class WorldRenderer {
   Target scene_, resolve_;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   int shadowResolution_ = 0, shadowLayers_ = 0;
+  // What each shadow slice's map was last drawn with: the fit (for that slice), a digest of the casters that
+  // can darken the slice, the light and the world. The far slices are drawn every other frame and kept in
+  // between while all of that still holds.
+  ShadowCascades drawnCascades_;
+  std::array<unsigned long long, ShadowCascades::kMaxCascades> drawnCasters_{};
+  std::array<bool, ShadowCascades::kMaxCascades> drawnValid_{};
+  engine::Vec3 drawnLight_;
+  const engine::World* drawnWorld_ = nullptr;
+  unsigned long long shadowFrame_ = 0;
   int maxSamples_ = 0;
   RenderCounts counts_;
 };

@@ -294,19 +294,27 @@ void main() {
 
 // Smooths stair-stepped edges from the picture alone: where the brightness changes sharply, the pixel is
 // blended along the edge's direction. Flat areas, most of the screen, take the early exit, which costs a
-// software renderer far less than drawing every pixel twice with multisampling.
+// software renderer far less than drawing every pixel twice with multisampling. The test for an edge reads
+// whole texels, which skips the filtering a software renderer pays for on every read; only a picture drawn at
+// another size than the window needs its middle read filtered.
 inline const char* kEdgeSmoothFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 oColor;
 uniform sampler2D uPicture;
 uniform vec2 uTexel;
+uniform bool uScaled;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 at(vec2 offset) { return texture(uPicture, vUv + offset * uTexel).rgb; }
 void main() {
-  vec3 m = texture(uPicture, vUv).rgb;
+  ivec2 size = textureSize(uPicture, 0);
+  ivec2 p = clamp(ivec2(vUv * vec2(size)), ivec2(0), size - 1);
+  ivec2 hi2 = size - 1;
+  vec3 m = uScaled ? texture(uPicture, vUv).rgb : texelFetch(uPicture, p, 0).rgb;
   float lm = luma(m);
-  float nw = luma(at(vec2(-1.0, -1.0))), ne = luma(at(vec2(1.0, -1.0)));
-  float sw = luma(at(vec2(-1.0, 1.0))), se = luma(at(vec2(1.0, 1.0)));
+  float nw = luma(texelFetch(uPicture, clamp(p + ivec2(-1, -1), ivec2(0), hi2), 0).rgb);
+  float ne = luma(texelFetch(uPicture, clamp(p + ivec2(1, -1), ivec2(0), hi2), 0).rgb);
+  float sw = luma(texelFetch(uPicture, clamp(p + ivec2(-1, 1), ivec2(0), hi2), 0).rgb);
+  float se = luma(texelFetch(uPicture, clamp(p + ivec2(1, 1), ivec2(0), hi2), 0).rgb);
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   if (hi - lo < max(0.04, hi * 0.15)) { oColor = vec4(m, 1.0); return; }

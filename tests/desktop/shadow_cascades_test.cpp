@@ -93,4 +93,40 @@ TEST(ShadowCascades, ABoxSnapsToWholeTexelsSoShadowsDoNotCrawl) {
   }
 }
 
+TEST(ShadowCascades, AKeptBoxIsTrustedOnlyWhileItHoldsTheMovedView) {
+  CameraView view{{0, 1.5f, 0}, Quat::euler({5, 0, 0}), 60, 16.0f / 9.0f, 0.3f, 1000};
+  Vec3 light{-0.32f, -0.77f, 0.56f};
+  ShadowCascades drawn = ShadowCascades::fit(view, light, 4, 70, 1024, 0.06f);
+  int held = 0, dropped = 0;
+  // The camera drives on and turns a little each step; once the box no longer holds a slice, it is dropped.
+  for (int step = 1; step <= 40; ++step) {
+    CameraView moved = view;
+    moved.eye += Vec3{0.05f * static_cast<float>(step), 0, 0.2f * static_cast<float>(step)};
+    moved.rotation = Quat::euler({5, 0.4f * static_cast<float>(step), 0});
+    ShadowCascades now = ShadowCascades::fit(moved, light, 4, 70, 1024, 0.06f);
+    float from = moved.nearPlane;
+    for (int i = 0; i < now.count; ++i) {
+      auto idx = static_cast<size_t>(i);
+      if (now.heldBy(drawn, i)) {
+        ++held;
+        for (Vec3 corner : ShadowCascades::sliceCorners(moved, from, now.splitFar[idx])) {
+          Vec3 p = drawn.lightViewProj[idx].project(corner);
+          EXPECT_LE(std::fabs(p.x), 1.0f) << "step " << step << ", cascade " << i;
+          EXPECT_LE(std::fabs(p.y), 1.0f) << "step " << step << ", cascade " << i;
+          EXPECT_LE(std::fabs(p.z), 1.0f) << "step " << step << ", cascade " << i;
+        }
+      } else {
+        ++dropped;
+      }
+      from = now.splitFar[idx];
+    }
+  }
+  EXPECT_GT(held, 0);
+  EXPECT_GT(dropped, 0);
+  // The nearest slice gets no room: it is drawn every frame anyway and stays as sharp as before.
+  ShadowCascades tight = ShadowCascades::fit(view, light, 4, 70, 1024);
+  EXPECT_FLOAT_EQ(drawn.texelSize[0], tight.texelSize[0]);
+  EXPECT_GT(drawn.texelSize[3], tight.texelSize[3]);
+}
+
 }  // namespace
