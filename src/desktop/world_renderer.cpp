@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -646,12 +647,14 @@ void WorldRenderer::drawShadows(Frame& f) {
       // settles by less than that casts the same shadow.
       float step = f.cascades.texelSize[idx] * 0.25f;
       std::array<long long, 12> placement{};
-      for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 4; ++col) {
-          float scale = col == 3 ? 1 : item.radius;
-          placement[static_cast<size_t>(r * 4 + col)] = std::llround(item.model.at(r, col) * scale / step);
-        }
-      h = digest(h, &item.mesh, sizeof(item.mesh));
+      for (size_t i = 0; i < placement.size(); ++i) {
+        int r = static_cast<int>(i / 4), col = static_cast<int>(i % 4);
+        float scale = col == 3 ? 1 : item.radius;
+        placement[i] = std::llround(item.model.at(r, col) * scale / step);
+      }
+      // The mesh by its address: the same mesh casts the same shape.
+      auto meshId = reinterpret_cast<std::uintptr_t>(item.mesh);
+      h = digest(h, &meshId, sizeof(meshId));
       h = digest(h, placement.data(), sizeof(placement));
       h = digest(h, &item.mirrored, sizeof(item.mirrored));
     }
