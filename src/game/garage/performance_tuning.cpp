@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/reflection.h"
+#include "game/garage/upgrade_purchase.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
 #include "game/screen_text.h"
@@ -223,31 +224,22 @@ void PerformanceTuning::BuyPerformance() {
   Cars* e = upgrades();
   int stage = browsedStage();
   if (!e || stage < 0 || stage >= stageCount(*e)) return;
-  std::optional<int32_t> balance = chargeBalance(prefs(), stagePrice(*e, stage));
-  if (!balance) {
-    switchObject(NotMoney, true);
-    if (Blur) Blur->setEnabled(true);
-    playClip(AuSource, NotMoneySound);
-    return;
-  }
-  Money = *balance;
-  switch (CategorySelected) {
-    case 0:
-      e->CarEngine[static_cast<size_t>(stage)].Bought = true;
-      break;
-    case 1:
-      e->CarTurbo[static_cast<size_t>(stage)].Bought = true;
-      break;
-    default:
-      e->CarBrake[static_cast<size_t>(stage)].Bought = true;
-      break;
-  }
-  prefs().setInt(unlockedKey(e->CarName, CategorySelected, stage), 1);
-  // One flush for the balance and the stage: a process killed now keeps both or neither.
-  prefs().flush();
-  switchObject(Buy, false);
-  switchObject(Fit, true);
-  playClip(AuSource, BuySound);
+  std::optional<int32_t> balance = buyUpgrade(
+      prefs(), stagePrice(*e, stage), {Buy, Fit, NotMoney, Blur, AuSource, BuySound, NotMoneySound}, [&] {
+        switch (CategorySelected) {
+          case 0:
+            e->CarEngine[static_cast<size_t>(stage)].Bought = true;
+            break;
+          case 1:
+            e->CarTurbo[static_cast<size_t>(stage)].Bought = true;
+            break;
+          default:
+            e->CarBrake[static_cast<size_t>(stage)].Bought = true;
+            break;
+        }
+        prefs().setInt(unlockedKey(e->CarName, CategorySelected, stage), 1);
+      });
+  if (balance) Money = *balance;
 }
 
 void PerformanceTuning::FitPerformance() {

@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/reflection.h"
+#include "game/garage/upgrade_purchase.h"
 #include "game/object_switch.h"
 #include "game/progress/balance.h"
 #include "game/screen_text.h"
@@ -139,22 +140,14 @@ void TuningController::BuyPart() {
   bool owned = false;
   if (!kit || !previewed(price, owned)) return;
   // The store, not the balance read at the start of the frame: another screen may have spent it since.
-  std::optional<int32_t> balance = chargeBalance(prefs(), price);
-  if (!balance) {
-    switchObject(NotMoney, true);
-    if (Blur) Blur->setEnabled(true);
-    playClip(AuSource, NotMoneySound);
-    return;
-  }
-  Money = *balance;
   int part = *selection()[static_cast<size_t>(CategorySelected)];
-  kit->withCategory(CategorySelected, [&](auto& parts) { parts[static_cast<size_t>(part)].unlocked = true; });
-  prefs().setInt(kitOwnershipKey(kit->CarName, CategorySelected, part), 1);
-  // One flush for the balance and the part: a process killed now keeps both or neither.
-  prefs().flush();
-  switchObject(Buy, false);
-  switchObject(Fit, true);
-  playClip(AuSource, BuySound);
+  std::optional<int32_t> balance =
+      buyUpgrade(prefs(), price, {Buy, Fit, NotMoney, Blur, AuSource, BuySound, NotMoneySound}, [&] {
+        kit->withCategory(CategorySelected,
+                          [&](auto& parts) { parts[static_cast<size_t>(part)].unlocked = true; });
+        prefs().setInt(kitOwnershipKey(kit->CarName, CategorySelected, part), 1);
+      });
+  if (balance) Money = *balance;
 }
 
 void TuningController::SelectTuningPart() {
