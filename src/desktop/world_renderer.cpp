@@ -624,25 +624,40 @@ void WorldRenderer::drawShadows(Frame& f) {
                                 std::min(m.at(1, 2) * lo.z, m.at(1, 2) * hi.z));
   }
   Vec3 dir = f.lightDirection;
-  float lightForward = Vec3::dot(dir, f.forward);
   auto casts = [](const DrawItem& item, const Frustum& box) {
     return item.castShadows && item.surface.color.a >= 0.5f &&
            item.distance <= kShadowDistance + item.radius && box.sees(item.centre, item.radius);
   };
-  // The casters whose shadow can reach slice `c`'s stretch of the view (with `slack` either side): each
-  // sphere swept along the light down to the lowest point. Those elsewhere in the box change nothing seen.
+  // The sides of the camera's view: a shadow falls on a pixel only from a caster that the pixel sees the
+  // light through, so a caster whose whole fall stays outside one side darkens nothing on the screen.
+  Frustum view(f.viewProj);
+  // Whether an item's shadow can reach slice `c`'s part of the view (with `slack` either way along it): its
+  // sphere swept along the light down to the lowest point, widened by the texels that a lookup's normal
+  // offset and filter reach. The map holds exactly these, and is kept while they stay the same.
+  auto reaches = [&](const DrawItem& item, int c, const Frustum& box, float slack) {
+    if (!casts(item, box)) return false;
+    auto idx = static_cast<size_t>(c);
+    float pad = 4 * f.cascades.texelSize[idx];
+    float from = (c == 0 ? f.view.nearPlane : f.cascades.splitFar[idx - 1]) - slack - pad;
+    float to = f.cascades.splitFar[idx] + slack + pad;
+    float reach = 2 * f.cascades.boxRadius[idx] + 100.0f;
+    float drop = std::max(item.centre.y + item.radius - floor, 0.0f) / std::max(-dir.y, 0.05f);
+    Vec3 fallen = item.centre + dir * std::min(drop, reach);
+    float d0 = Vec3::dot(item.centre - f.eye, f.forward);
+    float d1 = Vec3::dot(fallen - f.eye, f.forward);
+    if (std::max(d0, d1) + item.radius < from || std::min(d0, d1) - item.radius > to) return false;
+    for (size_t side = 0; side < 4; ++side) {
+      const Vec4& p = view.planes[side];
+      auto along = [&p](Vec3 v) { return p.x * v.x + p.y * v.y + p.z * v.z + p.w; };
+      if (std::max(along(item.centre), along(fallen)) < -(item.radius + pad)) return false;
+    }
+    return true;
+  };
   auto castersOf = [&](int c, const Frustum& box, float slack) {
     auto idx = static_cast<size_t>(c);
-    float from = (c == 0 ? f.view.nearPlane : f.cascades.splitFar[idx - 1]) - slack;
-    float to = f.cascades.splitFar[idx] + slack;
-    float reach = 2 * f.cascades.boxRadius[idx] + 100.0f;
     unsigned long long h = 14695981039346656037ULL;
     for (auto& item : f.items) {
-      if (!casts(item, box)) continue;
-      float d0 = Vec3::dot(item.centre - f.eye, f.forward);
-      float drop = std::max(item.centre.y + item.radius - floor, 0.0f) / std::max(-dir.y, 0.05f);
-      float d1 = d0 + std::min(drop, reach) * lightForward;
-      if (std::max(d0, d1) + item.radius < from || std::min(d0, d1) - item.radius > to) continue;
+      if (!reaches(item, c, box, slack)) continue;
       // Placements are compared in steps of a quarter texel, at the caster's edge for its turn: a caster that
       // settles by less than that casts the same shadow.
       float step = f.cascades.texelSize[idx] * 0.25f;
@@ -688,7 +703,7 @@ void WorldRenderer::drawShadows(Frame& f) {
     depth_->set("uViewProj", lightViewProj);
     Frustum box(lightViewProj);
     for (auto& item : f.items) {
-      if (!casts(item, box)) continue;
+      if (!reaches(item, c, box, slack)) continue;
       // The light sees a closed shape's front faces nearest, so its back faces would only be drawn over. The
       // light's view is made as the camera's is, so the same winding faces it.
       if (item.mesh->closed) {
