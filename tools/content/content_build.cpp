@@ -184,8 +184,9 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
     json entry =
         templates ? json{{"format", doc.value("format", 1)}, {"root", element}}
                   : json{{"format", doc.value("format", 1)}, {"objects", element.value("objects", json())}};
+    // Written compact: the game reads these, and a scene's indentation alone more than doubled it.
     out.emplace_back(templates ? "templates/" + entryName + ".template" : "scenes/" + entryName + ".scene",
-                     entry.dump(1));
+                     entry.dump());
   }
   return out;
 }
