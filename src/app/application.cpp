@@ -29,7 +29,8 @@ std::string defaultContentDir() {
 }
 
 void settleLocalTimeZone() {
-  if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+  // Before any thread starts, so that nothing reads the environment meanwhile.
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);  // NOLINT(concurrency-mt-unsafe)
 }
 
 Application::Application(Options options) : options_(std::move(options)) {}
