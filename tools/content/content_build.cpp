@@ -328,7 +328,8 @@ bool collectBundle(const fs::path& dir, const json& vehicles, const json& tables
     if (endsWith(path, ".in")) {
       name = path.substr(0, path.size() - 3);
       try {
-        text = expand(json::parse(bytes), vehicles, generators, where, errors).dump(1);
+        // Compact, as the lists' entries are: only the game reads what a generator expanded.
+        text = expand(json::parse(bytes), vehicles, generators, where, errors).dump();
       } catch (const std::exception& e) {
         errors.push_back(where + ": not valid JSON: " + e.what());
         continue;
