@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/demo_scene.h"
@@ -25,6 +26,11 @@ std::string defaultContentDir() {
 #else
   return "content/app";
 #endif
+}
+
+void settleLocalTimeZone() {
+  // Before any thread starts, so that nothing reads the environment meanwhile.
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);  // NOLINT(concurrency-mt-unsafe)
 }
 
 Application::Application(Options options) : options_(std::move(options)) {}

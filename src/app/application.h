@@ -62,4 +62,10 @@ class Application {
 // Where the built-in content lives when --content-dir is not given.
 std::string defaultContentDir();
 
+// With TZ unset, the C library reads /etc/localtime again on every local time conversion, and the zip reader
+// converts one per archive entry: opening a map bundle of a thousand entries cost tens of milliseconds that
+// way. This names the same file once, so local time stays what it was. Call it first in main, before any
+// thread starts; a TZ the user set is kept.
+void settleLocalTimeZone();
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  app::settleLocalTimeZone();
   std::string error;
   auto options = app::parseOptions(argc, argv, error);
   if (!options) {

@@ -201,6 +201,22 @@ TEST(BundleTest, FlawedFilesGiveNoBundleAndOneErrorLine) {
          writeRawZip(p, {{"manifest.json", manifestWith(sceneEntry)}, {"scenes/A.scene", zeros}}, true);
        },
        "entry scenes/A.scene has 68157440 bytes, the manifest says 11"},
+      // Big enough to be checked on several threads, the later-listed fault the larger and so checked first:
+      // the first listed is named all the same.
+      {"two faults in a big bundle",
+       [](const fs::path& p) {
+         std::vector<std::pair<std::string, std::string>> files;
+         std::string listed;
+         for (int i = 0; i < 40; ++i) {
+           std::string name = "meshes/" + std::to_string(10 + i) + ".mesh";
+           std::string bytes(size_t{100000} + (i == 30 ? 200000 : 0), static_cast<char>('a' + i % 26));
+           listed += (i ? "," : "") + manifestEntry(name, i == 5 || i == 30 ? bytes + "?" : bytes);
+           files.emplace_back(name, bytes);
+         }
+         files.insert(files.begin(), {"manifest.json", manifestWith(listed)});
+         writeRawZip(p, files);
+       },
+       "entry meshes/15.mesh has 100000 bytes, the manifest says 100001"},
       {"unlisted entry",
        stored({{"manifest.json", manifestWith(sceneEntry)}, {"scenes/A.scene", scene}, {"../outside", "x"}}),
        "archive holds ../outside, which the manifest does not list"},

@@ -277,3 +277,41 @@ TEST(ShippedScenes, TheRaceRewardIsCollectedOnlyFromTheWinPanel) {
   }
   EXPECT_GE(rewards, 1) << "a race map pays from its win panel";
 }
+
+// Maps made from one city request share its meshes: the second map's renderers name the first map's
+// entries, and a map of another seed brings its own buildings.
+TEST(GeneratedContent, MapsOfOneSeedShareTheirCityMeshes) {
+  content::ContentGenerators generators(json::array());
+  std::vector<std::string> errors;
+  auto city = [&](const char* scene, unsigned seed) {
+    json request = {
+        {"$generate", "city"}, {"scene", scene}, {"seed", seed}, {"roadsX", {0, 30}}, {"roadsZ", {-20}}};
+    return generators.generate(request, "test", errors);
+  };
+  auto meshesNamed = [](const json& objects) {
+    std::vector<std::string> names;
+    std::function<void(const json&)> walk = [&](const json& o) {
+      for (auto& c : o.value("components", json::array()))
+        if (c.contains("mesh")) names.push_back(c["mesh"]);
+      for (auto& child : o.value("children", json::array())) walk(child);
+    };
+    for (auto& o : objects) walk(o);
+    return names;
+  };
+  std::vector<std::string> first = meshesNamed(city("A", 7));
+  size_t entries = generators.entries().at("scene").size();
+  std::vector<std::string> second = meshesNamed(city("B", 7));
+  std::vector<std::string> other = meshesNamed(city("C", 8));
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(second, first);
+  // Another seed makes other buildings; what comes out the same (the open ground, say) is still shared.
+  const auto& scene = generators.entries().at("scene");
+  size_t own = 0;
+  for (auto& name : other) {
+    EXPECT_TRUE(scene.count("meshes/" + name + ".mesh")) << name;
+    own += name.starts_with("C_") ? 1 : 0;
+  }
+  EXPECT_GT(own, other.size() / 2);
+  EXPECT_EQ(scene.size(), entries + own);
+}

@@ -184,8 +184,9 @@ std::vector<std::pair<std::string, std::string>> splitList(const std::string& na
     json entry =
         templates ? json{{"format", doc.value("format", 1)}, {"root", element}}
                   : json{{"format", doc.value("format", 1)}, {"objects", element.value("objects", json())}};
+    // Written compact: the game reads these, and a scene's indentation alone more than doubled it.
     out.emplace_back(templates ? "templates/" + entryName + ".template" : "scenes/" + entryName + ".scene",
-                     entry.dump(1));
+                     entry.dump());
   }
   return out;
 }
@@ -327,7 +328,8 @@ bool collectBundle(const fs::path& dir, const json& vehicles, const json& tables
     if (endsWith(path, ".in")) {
       name = path.substr(0, path.size() - 3);
       try {
-        text = expand(json::parse(bytes), vehicles, generators, where, errors).dump(1);
+        // Compact, as the lists' entries are: only the game reads what a generator expanded.
+        text = expand(json::parse(bytes), vehicles, generators, where, errors).dump();
       } catch (const std::exception& e) {
         errors.push_back(where + ": not valid JSON: " + e.what());
         continue;

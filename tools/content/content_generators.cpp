@@ -40,6 +40,35 @@ void ContentGenerators::addMesh(const std::string& kind, const engine::Mesh& mes
   entries_[kind]["meshes/" + mesh.name + ".mesh"] = engine::encodeMesh(mesh);
 }
 
+namespace {
+
+// Points every mesh renderer below `object` that names a key of `renamed` at that key's value.
+void renameMeshes(json& object, const std::map<std::string, std::string>& renamed) {
+  if (auto components = object.find("components"); components != object.end())
+    for (auto& component : *components)
+      if (auto mesh = component.find("mesh"); mesh != component.end() && mesh->is_string())
+        if (auto to = renamed.find(mesh->get<std::string>()); to != renamed.end()) *mesh = to->second;
+  if (auto children = object.find("children"); children != object.end())
+    for (auto& child : *children) renameMeshes(child, renamed);
+}
+
+}  // namespace
+
+void ContentGenerators::shareCityMeshes(City& city) {
+  // Maps made from the same seed share most of their tiles; one entry serves them all, which keeps the scene
+  // bundle (and so the download and its check on every start) a good deal smaller.
+  std::map<std::string, std::string> renamed;
+  for (auto& mesh : city.meshes) {
+    std::string bytes = engine::encodeMesh(mesh);
+    auto [at, first] = cityMeshByBytes_.emplace(std::move(bytes), mesh.name);
+    if (first)
+      entries_["scene"]["meshes/" + mesh.name + ".mesh"] = at->first;
+    else
+      renamed[mesh.name] = at->second;
+  }
+  if (!renamed.empty()) renameMeshes(city.object, renamed);
+}
+
 json ContentGenerators::generate(const json& request, const std::string& file,
                                  std::vector<std::string>& errors) {
   std::string kind = request.value("$generate", "");
@@ -87,7 +116,7 @@ json ContentGenerators::generate(const json& request, const std::string& file,
       return json::array();
     }
     City city = generateCity(params);
-    for (auto& mesh : city.meshes) addMesh("scene", mesh);
+    shareCityMeshes(city);
     cities_[params.scene] = std::move(city.layout);
     return json::array({std::move(city.object)});
   }

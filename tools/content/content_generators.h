@@ -40,6 +40,9 @@ class ContentGenerators {
  private:
   void addMesh(const std::string& kind, const engine::Mesh& mesh);
   void addTexture(const std::string& kind, const engine::Texture& texture);
+  // Adds a city's meshes to the scene bundle, pointing the city at an equal mesh made before instead of a
+  // copy.
+  void shareCityMeshes(City& city);
   const nlohmann::json* vehicleModel(const std::string& name, const std::string& file,
                                      std::vector<std::string>& errors);
 
@@ -48,6 +51,8 @@ class ContentGenerators {
   std::map<std::string, nlohmann::json> vehicleObjects_;
   std::map<std::string, services::BundleEntries> entries_;
   std::map<std::string, CityLayout> cities_;
+  // Every city mesh added so far, by its encoded bytes.
+  std::map<std::string, std::string> cityMeshByBytes_;
 };
 
 }  // namespace content

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,8 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace services {
 
@@ -78,6 +82,68 @@ Archive openArchive(std::string_view bytes, std::string& reason) {
   }
   zip_error_fini(&zipError);
   return archive;
+}
+
+// What is wrong with one entry (its size or its SHA-256 against the manifest), or nothing.
+std::string checkEntry(zip_t* archive, const BundleManifestEntry& e, zip_uint64_t index) {
+  zip_stat_t st;
+  if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size != e.size) {
+    return "entry " + e.path + " has " + std::to_string(st.size) + " bytes, the manifest says " +
+           std::to_string(e.size);
+  }
+  std::string why;
+  Sha256 hash;
+  auto size = streamEntry(archive, index, e.size, why, [&](std::string_view p) { hash.add(p); });
+  if (!size) return "entry " + e.path + " cannot be read (" + why + ")";
+  if (*size != e.size) {
+    return "entry " + e.path + " has " + (*size > e.size ? "more" : "fewer") + " bytes than the " +
+           std::to_string(e.size) + " the manifest says";
+  }
+  if (hash.hex() != e.sha256) return "entry " + e.path + " does not match its SHA-256";
+  return {};
+}
+
+// Checks every entry, on as many threads as there are cores (up to eight), each with its own view of the
+// archive: libzip's readers are not shared between threads. The fault reported is that of the first listed
+// entry that has one, so the message does not depend on which thread came first.
+std::string checkEntries(std::string_view bytes, zip_t* opened,
+                         const std::vector<std::pair<const BundleManifestEntry*, zip_uint64_t>>& checks) {
+  uint64_t total = 0;
+  for (const auto& c : checks) total += c.first->size;
+  constexpr uint64_t kBytesPerThread = uint64_t{2} << 20;
+  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
+                                           static_cast<size_t>(total / kBytesPerThread) + 1, checks.size()});
+  std::vector<std::string> faults(checks.size());
+  if (threads <= 1) {
+    for (size_t i = 0; i < checks.size(); ++i)
+      faults[i] = checkEntry(opened, *checks[i].first, checks[i].second);
+  } else {
+    // The largest first, so that no thread is left with a big entry at the end.
+    std::vector<size_t> order(checks.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return checks[a].first->size > checks[b].first->size; });
+    std::atomic<size_t> next{0};
+    auto work = [&](zip_t* archive) {
+      for (size_t k = next++; k < order.size(); k = next++) {
+        size_t i = order[k];
+        faults[i] = checkEntry(archive, *checks[i].first, checks[i].second);
+      }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        // Each helper reads the directory for itself; a view that fails to open leaves its share to the rest.
+        std::string reason;
+        if (Archive view = openArchive(bytes, reason)) work(view.get());
+      });
+    work(opened);
+    for (auto& helper : helpers) helper.join();
+  }
+  for (auto& fault : faults)
+    if (!fault.empty()) return fault;
+  return {};
 }
 
 }  // namespace
@@ -153,25 +219,20 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
     }
   }
 
+  // Every entry is inflated and hashed; spread over a few threads, since a map bundle holds tens of
+  // megabytes.
+  std::vector<std::pair<const BundleManifestEntry*, zip_uint64_t>> checks;
+  checks.reserve(manifest->entries.size());
   for (const auto& e : manifest->entries) {
     auto at = indexOf.find(e.path);
     if (at == indexOf.end()) return fail("entry " + e.path + " is missing");
-    zip_stat_t st;
-    if (zip_stat_index(archive.get(), at->second, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size != e.size) {
-      return fail("entry " + e.path + " has " + std::to_string(st.size) + " bytes, the manifest says " +
-                  std::to_string(e.size));
-    }
-    Sha256 hash;
-    auto size = streamEntry(archive.get(), at->second, e.size, why, [&](std::string_view p) { hash.add(p); });
-    if (!size) return fail("entry " + e.path + " cannot be read (" + why + ")");
-    if (*size != e.size) {
-      return fail("entry " + e.path + " has " + (*size > e.size ? "more" : "fewer") + " bytes than the " +
-                  std::to_string(e.size) + " the manifest says");
-    }
-    if (hash.hex() != e.sha256) return fail("entry " + e.path + " does not match its SHA-256");
-    bundle->names_.push_back(e.path);
-    bundle->entries_.emplace(e.path, Entry{at->second, e.size});
+    checks.emplace_back(&e, at->second);
+  }
+  std::string failed = checkEntries(bundle->archive_, archive.get(), checks);
+  if (!failed.empty()) return fail(failed);
+  for (const auto& [e, zipIndex] : checks) {
+    bundle->names_.push_back(e->path);
+    bundle->entries_.emplace(e->path, Entry{zipIndex, e->size});
   }
   bundle->source_ = std::move(sourceName);
   bundle->kind_ = manifest->kind;
