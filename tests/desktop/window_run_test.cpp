@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "app/run_process.h"
 #include "desktop/mat4.h"
@@ -88,35 +89,46 @@ TEST_F(WindowRun, ScriptedPointerClickPressesTheButtonAndRedrawsTheLabel) {
 }
 
 TEST_F(WindowRun, ABoxCastsItsShadowAwayFromTheLight) {
-  // A box floating over the ground, lit from the left at 45 degrees: its shadow lies on the ground to its
-  // right.
+  // A box over the ground, lit from the left at 45 degrees: its shadow lies on the ground to its right, also
+  // when the box itself is out of the picture, high up to the left.
+  struct Case {
+    const char* name;
+    const char* boxPosition;
+  };
+  const Case cases[] = {{"in view", "[0, 1, 0]"}, {"out of view", "[-8, 9, 0]"}};
   auto content = tmp_.path() / "content";
   std::filesystem::create_directories(content / "scenes");
   std::filesystem::create_directories(content / "materials");
   testing_support::writeFile(content / "materials/Grey.material",
                              R"({"format": 1, "shader": "Standard", "color": [0.6, 0.6, 0.6]})");
-  testing_support::writeFile(content / "scenes/Shadow.scene", R"({"format": 1, "objects": [
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::writeFile(content / "scenes/Shadow.scene",
+                               std::string(R"({"format": 1, "objects": [
     {"name": "Camera", "position": [0, 8, -8], "rotation": [45, 0, 0], "components": [{"type": "Camera", "main": true}]},
     {"name": "Sun", "rotation": [45, 90, 0], "components": [{"type": "Light"}]},
     {"name": "Ground", "components": [{"type": "MeshRenderer", "mesh": "plane", "size": [40, 1, 40], "materials": ["Grey"]}]},
-    {"name": "Box", "position": [0, 1, 0], "components": [{"type": "MeshRenderer", "materials": ["Grey"]}]}
+    {"name": "Box", "position": )") +
+                                   c.boxPosition +
+                                   R"(, "components": [{"type": "MeshRenderer", "materials": ["Grey"]}]}
   ]})");
-  auto r = runCitydrive({"--content-dir", content.string(), "--scene", "Shadow", "--data-dir", path("data"),
-                         "--screenshot", path("shadow.png"), "--frames", "3"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  PngImage shot = load(path("shadow.png"));
+    auto r = runCitydrive({"--content-dir", content.string(), "--scene", "Shadow", "--data-dir", path("data"),
+                           "--screenshot", path("shadow.png"), "--frames", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngImage shot = load(path("shadow.png"));
 
-  desktop::Mat4 viewProj = desktop::Mat4::perspective(60, 1280.0f / 720.0f, 0.1f, 1000) *
-                           desktop::Mat4::view({0, 8, -8}, engine::Quat::euler({45, 0, 0}));
-  auto brightness = [&](engine::Vec3 ground) {
-    engine::Vec3 ndc = viewProj.project(ground);
-    float x = (ndc.x + 1) / 2 * 1280, y = (1 - ndc.y) / 2 * 720;
-    Rgb c = shot.mean({x - 3, y - 3, 7, 7});
-    return c.r + c.g + c.b;
-  };
-  int shaded = brightness({1, 0, 0}), lit = brightness({-2, 0, 0}), beyond = brightness({3.5f, 0, 0});
-  EXPECT_LT(shaded, lit * 3 / 4) << "no shadow to the right of the box";
-  EXPECT_GT(beyond, lit * 9 / 10) << "the shadow reaches too far";
+    desktop::Mat4 viewProj = desktop::Mat4::perspective(60, 1280.0f / 720.0f, 0.1f, 1000) *
+                             desktop::Mat4::view({0, 8, -8}, engine::Quat::euler({45, 0, 0}));
+    auto brightness = [&](engine::Vec3 ground) {
+      engine::Vec3 ndc = viewProj.project(ground);
+      float x = (ndc.x + 1) / 2 * 1280, y = (1 - ndc.y) / 2 * 720;
+      Rgb c = shot.mean({x - 3, y - 3, 7, 7});
+      return c.r + c.g + c.b;
+    };
+    int shaded = brightness({1, 0, 0}), lit = brightness({-2, 0, 0}), beyond = brightness({3.5f, 0, 0});
+    EXPECT_LT(shaded, lit * 3 / 4) << "no shadow to the right of the box";
+    EXPECT_GT(beyond, lit * 9 / 10) << "the shadow reaches too far";
+  }
 }
 
 TEST_F(WindowRun, FrameStatsPrintOneLineOfMilliseconds) {
