@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/mesh_data.h"
+#include "desktop/screen_bounds.h"
 #include "desktop/shadow_cascades.h"
 #include "desktop/world_shaders.h"
 #include "engine/mesh.h"
@@ -220,6 +221,8 @@ struct WorldRenderer::Frame {
   // Position and squared reach.
   std::array<Vec4, kMaxProjectors> projectorSphere{};
   std::array<GLuint, kMaxProjectors> projectorTexture{};
+  // Where on the target each light-throwing projector's reach can show.
+  std::array<PixelRect, kMaxProjectors> projectorArea{};
 };
 
 std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string& error) {
@@ -491,6 +494,8 @@ void WorldRenderer::gatherProjectors(Frame& f) {
     f.projectorLight[i] = f.projectorTexture[i] != 0 ? 1 : 0;
     float reach = f.projectorLight[i] ? kLightProjectorReach : kProjectorRange;
     f.projectorSphere[i] = {o.position().x, o.position().y, o.position().z, reach * reach};
+    if (f.projectorLight[i])
+      f.projectorArea[i] = sphereOnScreen(f.viewProj, o.position(), reach, f.width, f.height);
   }
 }
 
@@ -759,15 +764,7 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
   float shadowReach =
       f.shadowResolution > 0 ? f.cascades.splitFar[static_cast<size_t>(f.cascades.count - 1)] : 0;
   GLuint boundMainTex = 0;
-  for (const DrawItem* item : list) {
-    // Only the projectors whose reach meets the item are summed for its fragments.
-    int mask = 0;
-    for (int i = 0; i < f.projectors; ++i) {
-      const Vec4& sphere = f.projectorSphere[static_cast<size_t>(i)];
-      if (Vec3::distance(item->centre, Vec3{sphere.x, sphere.y, sphere.z}) <=
-          std::sqrt(sphere.w) + item->radius)
-        mask |= 1 << i;
-    }
+  auto drawItem = [&](const DrawItem* item, int mask) {
     int features = (item->mainTexture != 0 ? kLitLivery : 0) | (item->mesh->patterned ? kLitFacade : 0) |
                    (mask != 0 ? kLitProjectors : 0);
     float smoothest = std::clamp(item->surface.smoothness * item->mesh->maxSmoothness, 0.0f, 1.0f);
@@ -822,6 +819,47 @@ void WorldRenderer::drawMeshes(Frame& f, bool transparent) {
     glDrawElements(GL_TRIANGLES, item->mesh->count, GL_UNSIGNED_INT, nullptr);
     ++counts_.drawCalls;
     counts_.triangles += item->mesh->count / 3;
+  };
+
+  // A projector that throws light reaches a few metres, yet a software renderer runs its sums for every
+  // fragment of an item it meets, and the ground under a car spans a whole tile. So opaque items are drawn
+  // without those projectors first, and drawn again with them only where their reach lands on the screen,
+  // over the same depth: the same colours, for a fraction of the fragments. Blended items keep one pass.
+  int lightBits = 0;
+  for (int i = 0; i < f.projectors; ++i)
+    if (f.projectorLight[static_cast<size_t>(i)] != 0) lightBits |= 1 << i;
+  std::vector<std::pair<const DrawItem*, int>> lightAgain;
+  for (const DrawItem* item : list) {
+    // Only the projectors whose reach meets the item are summed for its fragments.
+    int mask = 0;
+    for (int i = 0; i < f.projectors; ++i) {
+      const Vec4& sphere = f.projectorSphere[static_cast<size_t>(i)];
+      if (Vec3::distance(item->centre, Vec3{sphere.x, sphere.y, sphere.z}) <=
+          std::sqrt(sphere.w) + item->radius)
+        mask |= 1 << i;
+    }
+    if (transparent || (mask & lightBits) == 0) {
+      drawItem(item, mask);
+      continue;
+    }
+    drawItem(item, mask & ~lightBits);
+    lightAgain.emplace_back(item, mask);
+  }
+  if (!lightAgain.empty()) {
+    glEnable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    for (auto [item, mask] : lightAgain) {
+      PixelRect area;
+      for (int i = 0; i < f.projectors; ++i)
+        if (mask & lightBits & (1 << i)) area = area.joined(f.projectorArea[static_cast<size_t>(i)]);
+      if (area.empty()) continue;
+      glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+      drawItem(item, mask);
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_SCISSOR_TEST);
   }
   glDisable(GL_CULL_FACE);
 }

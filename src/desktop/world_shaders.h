@@ -35,6 +35,9 @@ flat out vec3 vSurface;
 flat out int vPattern;
 out vec2 vUv;
 out vec3 vLocal;
+// An item drawn again over its own depth (where a projector's light lands) must land on the same depths in
+// every variant.
+invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vLocal = aPosition;
