@@ -132,12 +132,18 @@ std::string checkEntries(std::string_view bytes, zip_t* opened,
     };
     std::vector<std::thread> helpers;
     helpers.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t)
-      helpers.emplace_back([&] {
-        // Each helper reads the directory for itself; a view that fails to open leaves its share to the rest.
-        std::string reason;
-        if (Archive view = openArchive(bytes, reason)) work(view.get());
-      });
+    for (size_t t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back([&] {
+          // Each helper reads the directory for itself; a view that fails to open leaves its share to the
+          // rest.
+          std::string reason;
+          if (Archive view = openArchive(bytes, reason)) work(view.get());
+        });
+      } catch (const std::system_error&) {
+        break;  // No thread to be had: the ones running, and this one, do it all.
+      }
+    }
     work(opened);
     for (auto& helper : helpers) helper.join();
   }
