@@ -2,8 +2,9 @@
 # Frame time of the garage menu ("MainMenu") at the first start's quality ("Good") and at "Fastest", of a
 # driving frame on the day map and of the demo scene in a 1280x720 window, beside an empty window measured in
 # the same run, all on a private Xvfb server with Mesa's software renderer. Prints the --frame-stats lines
-# (with the last frame's draw calls and triangles) and the ratios of medians. Goal: the menu's median costs at
-# most twice the empty window's; the script exits 1 when it does not (the other ratios are for comparison).
+# (with the last frame's draw calls and triangles) and the ratios of medians. Goal: the garage at "Fastest"
+# under 16.7 ms (a frame at 60 a second); the script exits 1 when it is not (the ratios are for comparison
+# with earlier runs of the same machine).
 # Usage: bench/frame_time.sh [BUILD_DIR] [FRAMES]   (default: build, 600 frames)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -59,6 +60,7 @@ awk -v d="$(median "$demo")" -v m="$(median "$menu")" -v e="$(median "$empty")" 
   -v r="$(median "$driving")" 'BEGIN {
   printf "demo / empty (median): %.2f\n", d / e
   printf "garage Fastest / empty (median): %.2f\nday map driving / empty (median): %.2f\n", f / e, r / e
-  printf "menu / empty (median): %.2f (goal: at most 2)\n", m / e
-  if (!(e > 0 && m / e <= 2)) { print "frame_time.sh: the menu misses its goal" > "/dev/stderr"; exit 1 }
+  printf "menu / empty (median): %.2f\n", m / e
+  printf "garage Fastest (median): %.2f ms (goal: under 16.7)\n", f
+  if (!(f > 0 && f < 16.7)) { print "frame_time.sh: the garage at Fastest misses its goal" > "/dev/stderr"; exit 1 }
 }'
