@@ -11,11 +11,10 @@
 
 #include "app/run_process.h"
 #include "engine/assets.h"
-#include "engine/engine_classes.h"
 #include "engine/reflection.h"
 #include "engine/vehicle_controller.h"
 #include "engine/world.h"
-#include "game/game_classes.h"
+#include "game/game_fixture.h"
 #include "game/garage/vehicle_catalogue.h"
 #include "services/bundles/bundle.h"
 
@@ -28,13 +27,8 @@ struct Drive {
 };
 
 engine::ClassRegistry& registry() {
-  static engine::ClassRegistry r = [] {
-    engine::ClassRegistry reg;
-    engine::registerEngineClasses(reg);
-    game::registerGameClasses(reg);
-    return reg;
-  }();
-  return r;
+  static const std::unique_ptr<engine::ClassRegistry> r = gametest::makeGameRegistry();
+  return *r;
 }
 
 // The built vehicles' bundles and a wide flat ground, loaded.

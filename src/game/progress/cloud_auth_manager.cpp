@@ -105,8 +105,7 @@ void CloudAuthManager::AutoLogin() {
 void CloudAuthManager::CreateAccount() {
   if (!auth) {
     log().error("Cloud services are not initialized.");
-    setFeedback("Account creation failed");
-    if (ProblemUI) ProblemUI->setActive(true);
+    showProblem("Account creation failed");
     return;
   }
   startRoutine(createAccount());
@@ -115,8 +114,7 @@ void CloudAuthManager::CreateAccount() {
 engine::Routine CloudAuthManager::createAccount() {
   const auto created = co_await auth->createUser(textOf(emailInputField), textOf(passwordInputField));
   if (!created.succeeded()) {
-    setFeedback("Account creation failed");
-    if (ProblemUI) ProblemUI->setActive(true);
+    showProblem("Account creation failed");
     co_return;
   }
   user = created.value().user;
@@ -132,8 +130,7 @@ engine::Routine CloudAuthManager::createAccount() {
 void CloudAuthManager::Login() {
   if (!auth) {
     log().error("Cloud services are not initialized.");
-    setFeedback("Login failed");
-    if (ProblemUI) ProblemUI->setActive(true);
+    showProblem("Login failed");
     return;
   }
   startRoutine(signIn());
@@ -142,8 +139,7 @@ void CloudAuthManager::Login() {
 engine::Routine CloudAuthManager::signIn() {
   const auto signedIn = co_await auth->signIn(textOf(emailInputField), textOf(passwordInputField));
   if (!signedIn.succeeded()) {
-    setFeedback("Login failed");
-    if (ProblemUI) ProblemUI->setActive(true);
+    showProblem("Login failed");
     co_return;
   }
   user = signedIn.value().user;
@@ -299,6 +295,11 @@ void CloudAuthManager::showPanels(bool signedIn) {
 
 void CloudAuthManager::setFeedback(const std::string& text) {
   if (feedbackText) feedbackText->setText(text);
+}
+
+void CloudAuthManager::showProblem(const std::string& text) {
+  setFeedback(text);
+  if (ProblemUI) ProblemUI->setActive(true);
 }
 
 }  // namespace game

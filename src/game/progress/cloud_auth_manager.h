@@ -76,6 +76,8 @@ class CloudAuthManager : public engine::Behaviour {
   services::DatabaseRef recordOf(const services::User& u) const;
   void showPanels(bool signedIn);
   void setFeedback(const std::string& text);
+  // The failure's feedback line, with the problem panel shown.
+  void showProblem(const std::string& text);
 
   // Whether this session knows the account's record to hold this device's progress: it loaded the record or
   // found none, saved it on purpose, created the account here, or signed in again on the stored session.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -114,39 +115,33 @@ std::string checkEntries(std::string_view bytes, zip_t* opened,
   const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
                                            static_cast<size_t>(total / kBytesPerThread) + 1, checks.size()});
   std::vector<std::string> faults(checks.size());
-  if (threads <= 1) {
-    for (size_t i = 0; i < checks.size(); ++i)
-      faults[i] = checkEntry(opened, *checks[i].first, checks[i].second);
-  } else {
-    // The largest first, so that no thread is left with a big entry at the end.
-    std::vector<size_t> order(checks.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return checks[a].first->size > checks[b].first->size; });
-    std::atomic<size_t> next{0};
-    auto work = [&](zip_t* archive) {
-      for (size_t k = next++; k < order.size(); k = next++) {
-        size_t i = order[k];
-        faults[i] = checkEntry(archive, *checks[i].first, checks[i].second);
-      }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back([&] {
-          // Each helper reads the directory for itself; a view that fails to open leaves its share to the
-          // rest.
-          std::string reason;
-          if (Archive view = openArchive(bytes, reason)) work(view.get());
-        });
-      } catch (const std::system_error&) {
-        break;  // No thread to be had: the ones running, and this one, do it all.
-      }
+  // The largest first, so that no thread is left with a big entry at the end.
+  std::vector<size_t> order(checks.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return checks[a].first->size > checks[b].first->size; });
+  std::atomic<size_t> next{0};
+  auto work = [&](zip_t* archive) {
+    for (size_t k = next++; k < order.size(); k = next++) {
+      size_t i = order[k];
+      faults[i] = checkEntry(archive, *checks[i].first, checks[i].second);
     }
-    work(opened);
-    for (auto& helper : helpers) helper.join();
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads > 1 ? threads - 1 : 0);
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back([&] {
+        // Each helper reads the directory for itself; a view that fails to open leaves its share to the rest.
+        std::string reason;
+        if (Archive view = openArchive(bytes, reason)) work(view.get());
+      });
+    } catch (const std::system_error&) {
+      break;  // No thread to be had: the ones running, and this one, do it all.
+    }
   }
+  work(opened);
+  for (auto& helper : helpers) helper.join();
   for (auto& fault : faults)
     if (!fault.empty()) return fault;
   return {};
