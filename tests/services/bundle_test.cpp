@@ -217,6 +217,19 @@ TEST(BundleTest, FlawedFilesGiveNoBundleAndOneErrorLine) {
          writeRawZip(p, files);
        },
        "entry meshes/15.mesh has 100000 bytes, the manifest says 100001"},
+      {"packed digest not hex",
+       stored(
+           {{"manifest.json", manifestWith("{\"path\":\"scenes/A.scene\",\"size\":11,\"sha256\":\"" +
+                                           services::sha256Hex(scene) + "\",\"packedSha256\":\"packed\"}")},
+            {"scenes/A.scene", scene}}),
+       "manifest.json entry 0 has a \"packedSha256\" that is not 64 lowercase hex digits"},
+      // The entry itself is sound; its packed bytes are not the ones the manifest vouches for.
+      {"wrong packed hash",
+       stored({{"manifest.json", manifestWith("{\"path\":\"scenes/A.scene\",\"size\":11,\"sha256\":\"" +
+                                              services::sha256Hex(scene) + "\",\"packedSha256\":\"" +
+                                              services::sha256Hex("scene bytez") + "\"}")},
+               {"scenes/A.scene", scene}}),
+       "entry scenes/A.scene does not match its SHA-256"},
       {"unlisted entry",
        stored({{"manifest.json", manifestWith(sceneEntry)}, {"scenes/A.scene", scene}, {"../outside", "x"}}),
        "archive holds ../outside, which the manifest does not list"},
@@ -242,6 +255,20 @@ TEST(BundleTest, FlawedFilesGiveNoBundleAndOneErrorLine) {
     EXPECT_NE(errors[0].find(c.reason, prefix.size()), std::string::npos) << errors[0];
   }
   EXPECT_TRUE(registry.openBundles().empty());
+}
+
+// Bundles written before manifests gave the digests of packed bytes are checked by inflating every entry.
+TEST(BundleTest, ABundleWithoutPackedDigestsStillOpens) {
+  TempDir dir;
+  const fs::path path = dir.path() / "old";
+  const std::string scene(50000, 's');
+  writeRawZip(
+      path,
+      {{"manifest.json", manifestWith(manifestEntry("scenes/A.scene", scene))}, {"scenes/A.scene", scene}},
+      true);
+  auto read = Bundle::readFile(path.string());
+  ASSERT_NE(read.bundle, nullptr) << read.error;
+  EXPECT_EQ(read.bundle->read("scenes/A.scene"), scene);
 }
 
 // Whatever single byte of a bundle changes, the reader refuses the file or hands out exactly the packed

@@ -1,8 +1,9 @@
 #pragma once
 // One verified content bundle: a zip archive whose manifest.json lists every entry with its size and
 // SHA-256. A bundle exists only once all of that has been checked, so whoever holds one can trust every byte
-// it hands out. Only the archive is held; entries are inflated while they are checked and again when asked
-// for, never all at once.
+// it hands out: an entry whose packed bytes have a digest in the manifest is checked by that digest (every
+// read inflates exactly those bytes), any other entry by inflating and hashing it. Only the archive is held;
+// entries are inflated when asked for, never all at once, and from any number of threads at a time.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/asset_source.h"
 #include "services/bundles/bundle_manifest.h"
+#include "services/bundles/zip_layout.h"
 
 namespace services {
 
@@ -49,7 +51,7 @@ class Bundle final : public engine::AssetSource {
   Bundle() = default;
 
   struct Entry {
-    uint64_t zipIndex = 0;
+    ZipSpan span;
     uint64_t size = 0;
   };
 
@@ -59,10 +61,6 @@ class Bundle final : public engine::AssetSource {
   // The archive as read; never changed, so what was checked is what read() inflates.
   std::string archive_;
   std::map<std::string, Entry, std::less<>> entries_;
-  // The checked archive, opened once over archive_: opening it again for every read would parse its whole
-  // directory each time. Reads from several threads take turns on it.
-  struct Reader;
-  std::unique_ptr<Reader> reader_;
 };
 
 }  // namespace services

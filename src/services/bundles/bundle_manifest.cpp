@@ -77,18 +77,27 @@ std::string hexOf(const unsigned char* digest, unsigned int length) {
   }
   return hex;
 }
+
+// Fetched once: OpenSSL looks the implementation up again, under a lock, for every digest begun with
+// EVP_sha256(), which costs more than hashing a small entry.
+const EVP_MD* sha256Method() {
+  static EVP_MD* const method = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return method;
+}
 }  // namespace
 
 std::string sha256Hex(std::string_view bytes) {
   // OpenSSL uses the processor's SHA instructions where it has them; bundles are hashed on every opening.
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+  if (!sha256Method() ||
+      EVP_Digest(bytes.data(), bytes.size(), digest, &length, sha256Method(), nullptr) != 1)
+    return {};
   return hexOf(digest, length);
 }
 
 Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
-  if (context_ && EVP_DigestInit_ex(context_, EVP_sha256(), nullptr) != 1) {
+  if (context_ && (!sha256Method() || EVP_DigestInit_ex(context_, sha256Method(), nullptr) != 1)) {
     EVP_MD_CTX_free(context_);
     context_ = nullptr;
   }
@@ -182,7 +191,14 @@ std::optional<BundleManifest> BundleManifest::parse(std::string_view text, std::
       error = where + " has no \"sha256\" of 64 lowercase hex digits";
       return std::nullopt;
     }
-    BundleManifestEntry entry{path->get<std::string>(), size->get<uint64_t>(), sha->get<std::string>()};
+    auto packed = e.find("packedSha256");
+    if (packed != e.end() && (!packed->is_string() || packed->get_ref<const std::string&>().size() != 64 ||
+                              !isLowerHex(packed->get_ref<const std::string&>()))) {
+      error = where + " has a \"packedSha256\" that is not 64 lowercase hex digits";
+      return std::nullopt;
+    }
+    BundleManifestEntry entry{path->get<std::string>(), size->get<uint64_t>(), sha->get<std::string>(),
+                              packed == e.end() ? std::string() : packed->get<std::string>()};
     if (!isSafeEntryPath(entry.path)) {
       error = "manifest.json lists an unsafe entry path \"" + printableText(entry.path) + "\"";
       return std::nullopt;
@@ -203,9 +219,14 @@ std::optional<BundleManifest> BundleManifest::parse(std::string_view text, std::
 
 std::string BundleManifest::toJson() const {
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& e : entries) list.push_back({{"path", e.path}, {"size", e.size}, {"sha256", e.sha256}});
+  for (const auto& e : entries) {
+    nlohmann::json entry = {{"path", e.path}, {"size", e.size}, {"sha256", e.sha256}};
+    if (!e.packedSha256.empty()) entry["packedSha256"] = e.packedSha256;
+    list.push_back(std::move(entry));
+  }
   nlohmann::json json = {{"format", kFormat}, {"kind", bundleKindName(kind)}, {"entries", std::move(list)}};
-  return json.dump(2) + "\n";
+  // Without indentation: a map bundle lists about a thousand entries, and every start reads them.
+  return json.dump() + "\n";
 }
 
 }  // namespace services

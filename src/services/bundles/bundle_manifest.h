@@ -1,7 +1,8 @@
 #pragma once
 // The manifest.json at the root of every bundle: the format version, what the bundle is for, and each entry
-// with the size and SHA-256 it must have. Writer and reader share these rules so that whatever one writes the
-// other accepts, and nothing else.
+// with the size and SHA-256 it must have (and, from bundles written since, the SHA-256 of its packed bytes,
+// which readers that do not know it pass over). Writer and reader share these rules so that whatever one
+// writes the other accepts, and nothing else.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct BundleManifestEntry {
   std::string path;
   uint64_t size = 0;
   std::string sha256;  // 64 lowercase hex digits
+  // The SHA-256 of the entry as packed in the archive, when the writer gave one: checking it is as sure as
+  // checking the entry itself, without inflating it. Empty when there is none.
+  std::string packedSha256;
 };
 
 struct BundleManifest {
@@ -30,9 +34,8 @@ struct BundleManifest {
   static constexpr const char* kFileName = "manifest.json";
   // Caps that keep a hostile file from making the reader allocate without bound.
   static constexpr uint64_t kMaxManifestBytes = uint64_t{16} * 1024 * 1024;
-  // Also the most a bundle may expand to, whatever its compression says: the real bundles expand to about
-  // 0.5 MiB (the scene bundle, the largest), so 64 MiB leaves room for far larger maps while a zip bomb stops
-  // there.
+  // Also the most a bundle may expand to, whatever its compression says: the scene bundle, the largest,
+  // expands to about 28 MiB, so 64 MiB leaves room for more maps while a zip bomb stops there.
   static constexpr uint64_t kMaxContentBytes = uint64_t{64} * 1024 * 1024;
 
   BundleKind kind = BundleKind::Builtin;

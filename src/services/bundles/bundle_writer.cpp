@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "services/bundles/zip_layout.h"
+
 namespace services {
 
 namespace {
@@ -22,20 +24,6 @@ std::string zipErrorText(zip_error_t* error) {
   std::string text = zip_error_strerror(error);
   zip_error_fini(error);
   return text;
-}
-
-std::optional<std::string> addEntry(zip_t* archive, const std::string& name, const std::string& bytes) {
-  zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-  if (!source) return std::string(zip_strerror(archive));
-  zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-  if (index < 0) {
-    zip_source_free(source);
-    return std::string(zip_strerror(archive));
-  }
-  if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0) {
-    return std::string(zip_strerror(archive));
-  }
-  return std::nullopt;
 }
 
 std::optional<std::string> readSource(zip_source_t* source, std::string& out) {
@@ -52,6 +40,65 @@ std::optional<std::string> readSource(zip_source_t* source, std::string& out) {
   return std::nullopt;
 }
 
+// A new archive in memory, entry by entry.
+class ArchiveWriter {
+ public:
+  ArchiveWriter() {
+    zip_error_t error;
+    zip_error_init(&error);
+    source_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (source_) archive_ = zip_open_from_source(source_, ZIP_TRUNCATE, &error);
+    if (!archive_)
+      failure_ = zipErrorText(&error);
+    else
+      zip_error_fini(&error);
+    // zip_close() would otherwise free the source that holds the finished archive.
+    if (archive_) zip_source_keep(source_);
+  }
+  ~ArchiveWriter() {
+    if (archive_) zip_discard(archive_);
+    if (source_) zip_source_free(source_);
+  }
+  ArchiveWriter(const ArchiveWriter&) = delete;
+  ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+  // Deflated here; `bytes` must outlive finish().
+  std::optional<std::string> add(const std::string& name, const std::string& bytes) {
+    if (!archive_) return failure_;
+    return addSource(name, zip_source_buffer(archive_, bytes.data(), bytes.size(), 0));
+  }
+  // Entry `index` of `from`, taken over packed as it is; `from` must outlive finish().
+  std::optional<std::string> copyPacked(const std::string& name, zip_t* from, zip_uint64_t index) {
+    if (!archive_) return failure_;
+    return addSource(name, zip_source_zip(archive_, from, index, ZIP_FL_COMPRESSED, 0, -1));
+  }
+
+  std::optional<std::string> finish(std::string& bytes) {
+    if (!archive_) return failure_;
+    if (zip_close(archive_) != 0) return std::string(zip_strerror(archive_));
+    archive_ = nullptr;
+    return readSource(source_, bytes);
+  }
+
+ private:
+  std::optional<std::string> addSource(const std::string& name, zip_source_t* source) {
+    if (!source) return std::string(zip_strerror(archive_));
+    zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      return std::string(zip_strerror(archive_));
+    }
+    if (zip_file_set_mtime(archive_, static_cast<zip_uint64_t>(index), kEntryTime, 0) != 0) {
+      return std::string(zip_strerror(archive_));
+    }
+    return std::nullopt;
+  }
+
+  zip_source_t* source_ = nullptr;
+  zip_t* archive_ = nullptr;
+  std::string failure_;
+};
+
 }  // namespace
 
 BundleEncoding encodeBundle(BundleKind kind, const BundleEntries& entries) {
@@ -62,40 +109,36 @@ BundleEncoding encodeBundle(BundleKind kind, const BundleEntries& entries) {
     if (!isSafeEntryPath(path)) return {{}, "unsafe entry path \"" + printableText(path) + "\""};
     total += bytes.size();
     if (total > BundleManifest::kMaxContentBytes) return {{}, "entries are larger than a bundle may hold"};
-    manifest.entries.push_back({path, bytes.size(), sha256Hex(bytes)});
+    manifest.entries.push_back({path, bytes.size(), sha256Hex(bytes), {}});
   }
+
+  // The entries are packed once, in an archive of their own, so that the manifest can give the digest of
+  // each one's packed bytes; the bundle then takes them over packed as they are.
+  // (libzip writes no archive without entries.)
+  std::string packed;
+  ZipArchive read;
+  if (!entries.empty()) {
+    ArchiveWriter entriesOnly;
+    for (const auto& [path, bytes] : entries)
+      if (auto failed = entriesOnly.add(path, bytes)) return {{}, *failed};
+    if (auto failed = entriesOnly.finish(packed)) return {{}, *failed};
+    std::string reason;
+    read = openZipArchive(packed, reason);
+    auto spans = read ? zipEntrySpans(packed, read.get(), reason) : std::nullopt;
+    if (!spans || spans->size() != manifest.entries.size())
+      return {{}, "cannot read the packed entries back (" + reason + ")"};
+    for (size_t i = 0; i < spans->size(); ++i)
+      manifest.entries[i].packedSha256 = sha256Hex((*spans)[i].of(packed));
+  }
+
   const std::string manifestText = manifest.toJson();
-
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!source) return {{}, zipErrorText(&error)};
-  zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-  if (!archive) {
-    zip_source_free(source);
-    return {{}, zipErrorText(&error)};
-  }
-  zip_error_fini(&error);
-  // zip_close() would otherwise free the source that holds the finished archive.
-  zip_source_keep(source);
-
-  auto failed = addEntry(archive, BundleManifest::kFileName, manifestText);
-  for (auto it = entries.begin(); !failed && it != entries.end(); ++it)
-    failed = addEntry(archive, it->first, it->second);
-  if (failed) {
-    zip_discard(archive);
-    zip_source_free(source);
-    return {{}, *failed};
-  }
-  if (zip_close(archive) != 0) {
-    std::string text = zip_strerror(archive);
-    zip_discard(archive);
-    zip_source_free(source);
-    return {{}, text};
-  }
   BundleEncoding out;
-  if (auto readFailed = readSource(source, out.bytes)) out = {{}, *readFailed};
-  zip_source_free(source);
+  ArchiveWriter bundle;
+  auto failed = bundle.add(BundleManifest::kFileName, manifestText);
+  for (size_t i = 0; !failed && i < manifest.entries.size(); ++i)
+    failed = bundle.copyPacked(manifest.entries[i].path, read.get(), i);
+  if (!failed) failed = bundle.finish(out.bytes);
+  if (failed) return {{}, *failed};
   return out;
 }
 
