@@ -18,7 +18,10 @@ class Files {
   // Deleting a file that is not there does nothing.
   static void remove(const std::string& path);
   // Creates or replaces the file. The bytes go to a temporary file beside it first, which is then renamed
-  // over it, so a killed process never leaves a partial file under the real name.
+  // over it, so a killed process never leaves a partial file under the real name. They are not forced to the
+  // disk: after a power cut the file may be missing or damaged, which suits what is written here (downloaded
+  // bundles, checked at every opening and downloaded again when they fail) and keeps a first start from
+  // waiting on the disk.
   static void writeAllBytes(const std::string& path, std::span<const uint8_t> bytes);
 
  private:

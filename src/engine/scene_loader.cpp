@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object_builder.h"
+#include "engine/parallel.h"
 #include "engine/physics.h"
 #include "engine/reflection.h"
 #include "engine/template.h"
@@ -78,9 +79,23 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const st
   return nullptr;
 }
 
-std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& text, const std::string& file) {
+namespace {
+
+// A template file's JSON, or why it is none in `error`. Parsing touches nothing of the world, so several
+// files can be parsed at once.
+nlohmann::json parseFile(const std::string& text, std::string& error) {
   try {
-    auto doc = nlohmann::json::parse(text);
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = std::string("not valid JSON: ") + e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, const std::string& file) {
+  try {
     checkFormat(doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "format" && it.key() != "root") throw LoadError(it.key() + ": unknown key");
@@ -96,20 +111,43 @@ std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& te
     t->file = file;
     t->root = std::move(*root);
     return t;
-  } catch (const nlohmann::json::parse_error& e) {
-    world_.log().error(file + ": not valid JSON: " + e.what());
   } catch (const std::exception& e) {
     world_.log().error(file + ": " + e.what());
   }
   return nullptr;
 }
 
+std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& text, const std::string& file) {
+  std::string error;
+  nlohmann::json doc = parseFile(text, error);
+  if (!error.empty()) {
+    world_.log().error(file + ": " + error);
+    return nullptr;
+  }
+  return templateFrom(std::move(doc), file);
+}
+
 bool SceneLoader::checkTemplates(const AssetSource& source) {
-  bool allBuild = true;
+  std::vector<std::string> files;
+  std::vector<std::optional<std::string>> texts;
   for (const std::string& entry : source.entryNames()) {
     if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
-    std::optional<std::string> text = source.read(entry);
-    if (!text || !parseTemplate(*text, source.sourceName() + ":" + entry)) allBuild = false;
+    files.push_back(source.sourceName() + ":" + entry);
+    texts.push_back(source.read(entry));
+  }
+  // Parsing is most of the check; building touches the world and stays on this thread.
+  size_t bytes = 0;
+  for (const auto& text : texts) bytes += text ? text->size() : 0;
+  std::vector<nlohmann::json> docs(texts.size());
+  std::vector<std::string> errors(texts.size());
+  forEachOnThreads(texts.size(), threadsFor(bytes, size_t{64} << 10), [&](size_t i) {
+    if (texts[i]) docs[i] = parseFile(*texts[i], errors[i]);
+  });
+  bool allBuild = true;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!errors[i].empty()) world_.log().error(files[i] + ": " + errors[i]);
+    const bool built = texts[i] && errors[i].empty() && templateFrom(std::move(docs[i]), files[i]);
+    allBuild = allBuild && built;
   }
   return allBuild;
 }

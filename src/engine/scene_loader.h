@@ -42,6 +42,9 @@ class SceneLoader {
   void performSwap();
 
  private:
+  // Builds a template from its parsed file; nullptr and one error line when it is not a valid template.
+  std::shared_ptr<const Template> templateFrom(nlohmann::json doc, const std::string& file);
+
   struct PendingLoad {
     std::shared_ptr<SceneOperation> op;
     std::unique_ptr<Scene> scene;

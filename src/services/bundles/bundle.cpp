@@ -4,22 +4,21 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "engine/parallel.h"
 
 namespace services {
 
 namespace {
 
-// One thread's inflater, reset for every entry.
+// zlib's inflater over one entry at a time.
 class Inflater {
  public:
   Inflater() { ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
@@ -71,8 +70,8 @@ class Inflater {
 };
 
 // What is wrong with one entry (its size or its SHA-256 against the manifest), or nothing.
-std::string checkEntry(std::string_view archive, Inflater& inflater, const BundleManifestEntry& e,
-                       const ZipSpan& span, uint64_t listedSize) {
+std::string checkEntry(std::string_view archive, const BundleManifestEntry& e, const ZipSpan& span,
+                       uint64_t listedSize) {
   if (listedSize != e.size) {
     return "entry " + e.path + " has " + std::to_string(listedSize) + " bytes, the manifest says " +
            std::to_string(e.size);
@@ -85,6 +84,7 @@ std::string checkEntry(std::string_view archive, Inflater& inflater, const Bundl
   }
   std::string why;
   Sha256 hash;
+  Inflater inflater;
   auto size = inflater.unpack(archive, span, e.size, why, [&](std::string_view p) { hash.add(p); });
   if (!size) return "entry " + e.path + " cannot be read (" + why + ")";
   if (*size != e.size) {
@@ -102,8 +102,8 @@ struct EntryCheck {
   uint64_t size;
 };
 
-// Checks every entry, on as many threads as there are cores (up to eight). The fault reported is that of the
-// first listed entry that has one, so the message does not depend on which thread came first.
+// Checks every entry, spread over a few threads. The fault reported is that of the first listed entry that
+// has one, so the message does not depend on which thread came first.
 std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>& checks) {
   // What each check reads: the packed bytes of an entry with a packed digest, or all it inflates to.
   auto work = [](const EntryCheck& c) {
@@ -111,34 +111,16 @@ std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>
   };
   uint64_t total = 0;
   for (const auto& c : checks) total += work(c);
-  constexpr uint64_t kBytesPerThread = uint64_t{2} << 20;
-  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
-                                           static_cast<size_t>(total / kBytesPerThread) + 1, checks.size()});
-  std::vector<std::string> faults(checks.size());
   // The largest first, so that no thread is left with a big entry at the end.
   std::vector<size_t> order(checks.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return work(checks[a]) > work(checks[b]); });
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    Inflater inflater;
-    for (size_t k = next++; k < order.size(); k = next++) {
-      const EntryCheck& c = checks[order[k]];
-      faults[order[k]] = checkEntry(archive, inflater, *c.listed, *c.span, c.size);
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads > 1 ? threads - 1 : 0);
-  for (size_t t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(run);
-    } catch (const std::system_error&) {
-      break;  // No thread to be had: the ones running, and this one, do it all.
-    }
-  }
-  run();
-  for (auto& helper : helpers) helper.join();
+  std::vector<std::string> faults(checks.size());
+  engine::forEachOnThreads(checks.size(), engine::threadsFor(total, size_t{2} << 20), [&](size_t k) {
+    const EntryCheck& c = checks[order[k]];
+    faults[order[k]] = checkEntry(archive, *c.listed, *c.span, c.size);
+  });
   for (auto& fault : faults)
     if (!fault.empty()) return fault;
   return {};
@@ -147,7 +129,8 @@ std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>
 std::optional<std::string> unpackEntry(std::string_view archive, const ZipSpan& span, uint64_t expected,
                                        std::string& error) {
   std::string out;
-  out.reserve(expected);
+  // A manifest's limit is far above what it holds.
+  out.reserve(std::min(expected, uint64_t{1} << 20));
   Inflater inflater;
   if (!inflater.unpack(archive, span, expected, error, [&](std::string_view p) { out.append(p); }))
     return std::nullopt;

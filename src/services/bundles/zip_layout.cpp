@@ -18,7 +18,9 @@ uint64_t littleEndian(std::string_view bytes, uint64_t at, int width) {
 
 }  // namespace
 
-void ZipArchiveCloser::operator()(zip* archive) const { zip_discard(archive); }
+void ZipArchiveCloser::operator()(zip* archive) const {
+  zip_discard(archive);
+}
 
 ZipArchive openZipArchive(std::string_view bytes, std::string& reason) {
   zip_error_t zipError;
