@@ -271,6 +271,18 @@ TEST(BundleTest, ABundleWithoutPackedDigestsStillOpens) {
   EXPECT_EQ(read.bundle->read("scenes/A.scene"), scene);
 }
 
+// More entries than a plain zip directory counts are kept in its 64-bit records.
+TEST(BundleTest, ABundleOfMoreEntriesThanAPlainZipDirectoryCountsOpens) {
+  services::BundleEntries entries;
+  for (int i = 0; i < 0x10000; ++i) entries["clips/" + std::to_string(i) + ".clip"] = std::to_string(i);
+  auto encoded = services::encodeBundle(BundleKind::Builtin, entries);
+  ASSERT_EQ(encoded.error, "");
+  auto read = Bundle::readBytes("many", encoded.bytes);
+  ASSERT_NE(read.bundle, nullptr) << read.error;
+  EXPECT_EQ(read.bundle->entryNames().size(), entries.size());
+  EXPECT_EQ(read.bundle->read("clips/65535.clip"), "65535");
+}
+
 // Whatever single byte of a bundle changes, the reader refuses the file or hands out exactly the packed
 // bytes.
 TEST(BundleTest, NoChangedByteGetsThrough) {
