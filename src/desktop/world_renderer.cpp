@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -658,11 +659,16 @@ void WorldRenderer::drawShadows(Frame& f) {
     }
     return true;
   };
-  auto castersOf = [&](int c, const Frustum& box, float slack) {
+  // A digest of the casters that reach slice `c`, handing each to `each` when it is given. The nearest slice
+  // is drawn every frame, so its digest is never asked for and stays 0.
+  auto castersOf = [&](int c, const Frustum& box, float slack,
+                       const std::function<void(const DrawItem&)>& each = nullptr) {
     auto idx = static_cast<size_t>(c);
-    unsigned long long h = 14695981039346656037ULL;
+    unsigned long long h = c > 0 ? 14695981039346656037ULL : 0;
     for (auto& item : f.items) {
       if (!reaches(item, c, box, slack)) continue;
+      if (each) each(item);
+      if (c == 0) continue;
       // Placements are compared in steps of a quarter texel, at the caster's edge for its turn: a caster that
       // settles by less than that casts the same shadow.
       float step = f.cascades.texelSize[idx] * 0.25f;
@@ -706,9 +712,8 @@ void WorldRenderer::drawShadows(Frame& f) {
     glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
     glClear(GL_DEPTH_BUFFER_BIT);
     depth_->set("uViewProj", lightViewProj);
-    Frustum box(lightViewProj);
-    for (auto& item : f.items) {
-      if (!reaches(item, c, box, slack)) continue;
+    // The casters are drawn as they are counted into the digest that decides whether the map is kept.
+    drawnCasters_[idx] = castersOf(c, Frustum(lightViewProj), slack, [&](const DrawItem& item) {
       // The light sees a closed shape's front faces nearest, so its back faces would only be drawn over. The
       // light's view is made as the camera's is, so the same winding faces it.
       if (item.mesh->closed) {
@@ -722,12 +727,11 @@ void WorldRenderer::drawShadows(Frame& f) {
       glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
       ++counts_.drawCalls;
       counts_.triangles += item.mesh->count / 3;
-    }
+    });
     drawnCascades_.lightViewProj[idx] = lightViewProj;
     drawnCascades_.texelSize[idx] = f.cascades.texelSize[idx];
     drawnCascades_.boxCentre[idx] = f.cascades.boxCentre[idx];
     drawnCascades_.boxRadius[idx] = f.cascades.boxRadius[idx];
-    drawnCasters_[idx] = c > 0 ? castersOf(c, box, slack) : 0;
     drawnValid_[idx] = true;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

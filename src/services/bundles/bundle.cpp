@@ -70,10 +70,10 @@ class Inflater {
 };
 
 // What is wrong with one entry (its size or its SHA-256 against the manifest), or nothing.
-std::string checkEntry(std::string_view archive, const BundleManifestEntry& e, const ZipSpan& span,
-                       uint64_t listedSize) {
-  if (listedSize != e.size) {
-    return "entry " + e.path + " has " + std::to_string(listedSize) + " bytes, the manifest says " +
+std::string checkEntry(std::string_view archive, const BundleManifestEntry& e, const ZipEntry& inArchive) {
+  const ZipSpan& span = inArchive.span;
+  if (inArchive.size != e.size) {
+    return "entry " + e.path + " has " + std::to_string(inArchive.size) + " bytes, the manifest says " +
            std::to_string(e.size);
   }
   // The packed bytes are what every read inflates, so their digest vouches for the entry.
@@ -97,9 +97,7 @@ std::string checkEntry(std::string_view archive, const BundleManifestEntry& e, c
 
 struct EntryCheck {
   const BundleManifestEntry* listed;
-  const ZipSpan* span;
-  // The size the archive's directory gives.
-  uint64_t size;
+  const ZipEntry* inArchive;
 };
 
 // Checks every entry, spread over a few threads. The fault reported is that of the first listed entry that
@@ -107,7 +105,7 @@ struct EntryCheck {
 std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>& checks) {
   // What each check reads: the packed bytes of an entry with a packed digest, or all it inflates to.
   auto work = [](const EntryCheck& c) {
-    return c.listed->packedSha256.empty() ? c.listed->size : c.span->storedSize;
+    return c.listed->packedSha256.empty() ? c.listed->size : c.inArchive->span.storedSize;
   };
   uint64_t total = 0;
   for (const auto& c : checks) total += work(c);
@@ -119,7 +117,7 @@ std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>
   std::vector<std::string> faults(checks.size());
   engine::forEachOnThreads(checks.size(), engine::threadsFor(total, size_t{2} << 20), [&](size_t k) {
     const EntryCheck& c = checks[order[k]];
-    faults[order[k]] = checkEntry(archive, *c.listed, *c.span, c.size);
+    faults[order[k]] = checkEntry(archive, *c.listed, *c.inArchive);
   });
   for (auto& fault : faults)
     if (!fault.empty()) return fault;
@@ -171,29 +169,24 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
   ZipArchive archive = openZipArchive(bundle->archive_, reason);
   if (!archive) return fail(reason);
 
-  auto spans = zipEntrySpans(bundle->archive_, archive.get(), reason);
-  if (!spans) return fail(reason);
-
-  // Each name with its place in the directory and the size the directory gives.
-  std::map<std::string, std::pair<size_t, uint64_t>, std::less<>> indexOf;
-  for (size_t i = 0; i < spans->size(); ++i) {
-    std::string name = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
-    zip_stat_t st;
-    if (zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-      return fail("cannot read the directory of " + printableText(name));
-    // Folder records that general zip tools add carry nothing.
-    if (name.ends_with('/') && st.size == 0) continue;
-    if (!indexOf.emplace(name, std::pair{i, st.size}).second)
-      return fail("archive holds " + printableText(name) + " twice");
-  }
-  // Everything else comes from the spans.
+  auto listedInArchive = zipEntries(bundle->archive_, archive.get(), reason);
+  if (!listedInArchive) return fail(reason);
+  // Everything else comes from the archive's bytes.
   archive.reset();
 
-  auto manifestAt = indexOf.find(BundleManifest::kFileName);
-  if (manifestAt == indexOf.end()) return fail("no manifest.json");
+  std::map<std::string_view, const ZipEntry*, std::less<>> byName;
+  for (const ZipEntry& entry : *listedInArchive) {
+    // Folder records that general zip tools add carry nothing.
+    if (entry.name.ends_with('/') && entry.size == 0) continue;
+    if (!byName.emplace(entry.name, &entry).second)
+      return fail("archive holds " + printableText(entry.name) + " twice");
+  }
+
+  auto manifestAt = byName.find(BundleManifest::kFileName);
+  if (manifestAt == byName.end()) return fail("no manifest.json");
   std::string why;
-  auto manifestText = unpackEntry(bundle->archive_, (*spans)[manifestAt->second.first],
-                                  BundleManifest::kMaxManifestBytes, why);
+  auto manifestText =
+      unpackEntry(bundle->archive_, manifestAt->second->span, BundleManifest::kMaxManifestBytes, why);
   if (!manifestText) return fail("manifest.json cannot be read (" + why + ")");
   if (manifestText->size() > BundleManifest::kMaxManifestBytes) return fail("manifest.json is too large");
   auto manifest = BundleManifest::parse(*manifestText, why);
@@ -201,26 +194,25 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
 
   std::set<std::string, std::less<>> listed;
   for (const auto& e : manifest->entries) listed.insert(e.path);
-  for (const auto& [name, place] : indexOf) {
+  for (const auto& [name, entry] : byName) {
     if (name != BundleManifest::kFileName && !listed.contains(name)) {
       return fail("archive holds " + printableText(name) + ", which the manifest does not list");
     }
   }
 
-  // Every entry is inflated and hashed; spread over a few threads, since a map bundle holds tens of
-  // megabytes.
+  // Every entry is checked against the manifest, by its packed bytes or by all it inflates to.
   std::vector<EntryCheck> checks;
   checks.reserve(manifest->entries.size());
   for (const auto& e : manifest->entries) {
-    auto at = indexOf.find(e.path);
-    if (at == indexOf.end()) return fail("entry " + e.path + " is missing");
-    checks.push_back({&e, &(*spans)[at->second.first], at->second.second});
+    auto at = byName.find(e.path);
+    if (at == byName.end()) return fail("entry " + e.path + " is missing");
+    checks.push_back({&e, at->second});
   }
   std::string failed = checkEntries(bundle->archive_, checks);
   if (!failed.empty()) return fail(failed);
   for (const EntryCheck& c : checks) {
     bundle->names_.push_back(c.listed->path);
-    bundle->entries_.emplace(c.listed->path, Entry{*c.span, c.listed->size});
+    bundle->entries_.emplace(c.listed->path, Entry{c.inArchive->span, c.listed->size});
   }
   bundle->source_ = std::move(sourceName);
   bundle->kind_ = manifest->kind;

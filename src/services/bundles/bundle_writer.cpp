@@ -124,11 +124,11 @@ BundleEncoding encodeBundle(BundleKind kind, const BundleEntries& entries) {
     if (auto failed = entriesOnly.finish(packed)) return {{}, *failed};
     std::string reason;
     read = openZipArchive(packed, reason);
-    auto spans = read ? zipEntrySpans(packed, read.get(), reason) : std::nullopt;
-    if (!spans || spans->size() != manifest.entries.size())
+    auto written = read ? zipEntries(packed, read.get(), reason) : std::nullopt;
+    if (!written || written->size() != manifest.entries.size())
       return {{}, "cannot read the packed entries back (" + reason + ")"};
-    for (size_t i = 0; i < spans->size(); ++i)
-      manifest.entries[i].packedSha256 = sha256Hex((*spans)[i].of(packed));
+    for (size_t i = 0; i < written->size(); ++i)
+      manifest.entries[i].packedSha256 = sha256Hex((*written)[i].span.of(packed));
   }
 
   const std::string manifestText = manifest.toJson();

@@ -43,7 +43,7 @@ ZipArchive openZipArchive(std::string_view bytes, std::string& reason) {
   return archive;
 }
 
-std::optional<std::vector<ZipSpan>> zipEntrySpans(std::string_view bytes, zip* archive, std::string& reason) {
+std::optional<std::vector<ZipEntry>> zipEntries(std::string_view bytes, zip* archive, std::string& reason) {
   auto fail = [&](const std::string& why) {
     reason = "not a readable zip archive (" + why + ")";
     return std::nullopt;
@@ -79,8 +79,8 @@ std::optional<std::vector<ZipSpan>> zipEntrySpans(std::string_view bytes, zip* a
   if (count != static_cast<uint64_t>(zip_get_num_entries(archive, 0)))
     return fail("the directory counts its entries differently");
 
-  std::vector<ZipSpan> spans;
-  spans.reserve(count);
+  std::vector<ZipEntry> entries;
+  entries.reserve(count);
   uint64_t at = directory;
   for (uint64_t i = 0; i < count; ++i) {
     if (!fits(at, 46) || u32(at) != 0x02014b50) return fail("directory record " + std::to_string(i));
@@ -106,7 +106,8 @@ std::optional<std::vector<ZipSpan>> zipEntrySpans(std::string_view bytes, zip* a
     const char* known = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
     zip_stat_t st;
     if (!known || name != known || zip_stat_index(archive, i, 0, &st) != 0 ||
-        !(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size != stored) {
+        !(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size != stored || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size != unpacked) {
       return fail("the directory does not agree with itself");
     }
     if (flags & 0x1) return fail("entry " + printableText(name) + " is encrypted");
@@ -115,10 +116,10 @@ std::optional<std::vector<ZipSpan>> zipEntrySpans(std::string_view bytes, zip* a
     if (!fits(local, 30) || u32(local) != 0x04034b50) return fail("entry " + printableText(name));
     const uint64_t data = local + 30 + u16(local + 26) + u16(local + 28);
     if (!fits(data, stored)) return fail("entry " + printableText(name) + " runs past the end");
-    spans.push_back({data, stored, method == ZIP_CM_DEFLATE});
+    entries.push_back({std::string(name), unpacked, {data, stored, method == ZIP_CM_DEFLATE}});
     at += 46 + nameLength + extraLength + commentLength;
   }
-  return spans;
+  return entries;
 }
 
 }  // namespace services

@@ -32,10 +32,17 @@ struct ZipSpan {
   std::string_view of(std::string_view archive) const { return archive.substr(offset, storedSize); }
 };
 
-// The spans of every entry of `archive`, opened by libzip over `bytes`, in directory order. The directory is
-// walked as libzip found it, and every record must name the entry libzip names at that place with the same
-// packed size; otherwise, or for an entry that is encrypted or packed other than by deflating or storing,
-// nothing, with `reason` set.
-std::optional<std::vector<ZipSpan>> zipEntrySpans(std::string_view bytes, zip* archive, std::string& reason);
+// One entry of the directory: its name as stored, the size it inflates to, and its packed bytes.
+struct ZipEntry {
+  std::string name;
+  uint64_t size = 0;
+  ZipSpan span;
+};
+
+// Every entry of `archive`, opened by libzip over `bytes`, in directory order. The directory is walked as
+// libzip found it, and every record must name the entry libzip names at that place with the same sizes;
+// otherwise, or for an entry that is encrypted or packed other than by deflating or storing, nothing, with
+// `reason` set.
+std::optional<std::vector<ZipEntry>> zipEntries(std::string_view bytes, zip* archive, std::string& reason);
 
 }  // namespace services
