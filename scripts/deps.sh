@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libsodium-dev libzip-dev zlib1g-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  libsqlite3-dev libsodium-dev libzip-dev zlib1g-dev nlohmann-json3-dev libsimdjson-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   ca-certificates
   libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth curl libpng-dev fonts-dejavu-core

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <simdjson.h>
+
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -123,96 +125,146 @@ std::string Sha256::hex() {
   return hexOf(digest, length);
 }
 
+namespace {
+
+namespace dom = simdjson::dom;
+
+// The values of the keys the manifest is read for, none where a key is absent; where a key stands twice the
+// last value wins, as in the game's other JSON files.
+using Field = std::optional<dom::element>;
+struct ManifestFields {
+  Field format, kind, entries;
+};
+struct EntryFields {
+  Field path, size, sha256, packedSha256;
+};
+
+bool is(const Field& value, dom::element_type type) {
+  return value && value->type() == type;
+}
+
+// An integer written without a sign, as the writer writes sizes and the format.
+std::optional<uint64_t> unsignedOf(const Field& value) {
+  if (is(value, dom::element_type::UINT64)) return uint64_t(*value);
+  if (is(value, dom::element_type::INT64) && int64_t(*value) >= 0) return uint64_t(int64_t(*value));
+  return std::nullopt;
+}
+
+std::optional<std::string_view> textOf(const Field& value) {
+  if (!is(value, dom::element_type::STRING)) return std::nullopt;
+  return std::string_view(*value);
+}
+
+bool isDigest(const Field& value) {
+  auto text = textOf(value);
+  return text && text->size() == 64 && isLowerHex(*text);
+}
+
+}  // namespace
+
 std::optional<BundleManifest> BundleManifest::parse(std::string_view text, std::string& error) {
-  auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (json.is_discarded()) {
+  // A map bundle lists about a thousand entries and every start reads them: this parser takes a fraction of
+  // a millisecond where a general JSON tree takes several.
+  dom::parser parser;
+  dom::element root;
+  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) {
     error = "manifest.json is not valid JSON";
     return std::nullopt;
   }
-  if (!json.is_object()) {
+  if (root.type() != dom::element_type::OBJECT) {
     error = "manifest.json is not a JSON object";
     return std::nullopt;
   }
-  auto format = json.find("format");
-  if (format == json.end() || !format->is_number_integer()) {
+  ManifestFields fields;
+  for (auto [key, value] : dom::object(root)) {
+    if (key == "format") fields.format = value;
+    if (key == "kind") fields.kind = value;
+    if (key == "entries") fields.entries = value;
+  }
+  if (!is(fields.format, dom::element_type::INT64) && !is(fields.format, dom::element_type::UINT64)) {
     error = "manifest.json has no integer \"format\"";
     return std::nullopt;
   }
-  if (format->is_number_unsigned() && format->get<uint64_t>() > static_cast<uint64_t>(kFormat)) {
-    error = "manifest format " + std::to_string(format->get<uint64_t>()) +
-            " is newer than this game reads (" + std::to_string(kFormat) + ")";
+  if (auto format = unsignedOf(fields.format); format && *format > static_cast<uint64_t>(kFormat)) {
+    error = "manifest format " + std::to_string(*format) + " is newer than this game reads (" +
+            std::to_string(kFormat) + ")";
     return std::nullopt;
   }
-  if (format->get<int64_t>() != kFormat) {
-    error = "manifest format " + std::to_string(format->get<int64_t>()) + " is not known";
+  if (int64_t format = int64_t(*fields.format); format != kFormat) {
+    error = "manifest format " + std::to_string(format) + " is not known";
     return std::nullopt;
   }
 
   BundleManifest manifest;
-  auto kind = json.find("kind");
-  if (kind == json.end() || !kind->is_string()) {
+  auto kind = textOf(fields.kind);
+  if (!kind) {
     error = "manifest.json has no text \"kind\"";
     return std::nullopt;
   }
-  auto parsedKind = parseBundleKind(kind->get_ref<const std::string&>());
+  auto parsedKind = parseBundleKind(*kind);
   if (!parsedKind) {
-    error = "manifest.json names an unknown kind \"" + printableText(kind->get<std::string>()) + "\"";
+    error = "manifest.json names an unknown kind \"" + printableText(*kind) + "\"";
     return std::nullopt;
   }
   manifest.kind = *parsedKind;
 
-  auto entries = json.find("entries");
-  if (entries == json.end() || !entries->is_array()) {
+  if (!is(fields.entries, dom::element_type::ARRAY)) {
     error = "manifest.json has no array \"entries\"";
     return std::nullopt;
   }
-  std::set<std::string, std::less<>> seen;
+  const dom::array entries(*fields.entries);
+  manifest.entries.reserve(entries.size());
+  std::set<std::string_view, std::less<>> seen;
   uint64_t total = 0;
-  for (size_t i = 0; i < entries->size(); ++i) {
-    const auto& e = (*entries)[i];
-    std::string where = "manifest.json entry " + std::to_string(i);
-    if (!e.is_object()) {
-      error = where + " is not an object";
+  size_t i = 0;
+  for (dom::element e : entries) {
+    auto where = [&] { return "manifest.json entry " + std::to_string(i); };
+    if (e.type() != dom::element_type::OBJECT) {
+      error = where() + " is not an object";
       return std::nullopt;
     }
-    auto path = e.find("path");
-    auto size = e.find("size");
-    auto sha = e.find("sha256");
-    if (path == e.end() || !path->is_string()) {
-      error = where + " has no text \"path\"";
+    EntryFields f;
+    for (auto [key, value] : dom::object(e)) {
+      if (key == "path") f.path = value;
+      if (key == "size") f.size = value;
+      if (key == "sha256") f.sha256 = value;
+      if (key == "packedSha256") f.packedSha256 = value;
+    }
+    auto path = textOf(f.path);
+    if (!path) {
+      error = where() + " has no text \"path\"";
       return std::nullopt;
     }
-    if (size == e.end() || !size->is_number_unsigned()) {
-      error = where + " has no unsigned integer \"size\"";
+    auto size = unsignedOf(f.size);
+    if (!size) {
+      error = where() + " has no unsigned integer \"size\"";
       return std::nullopt;
     }
-    if (sha == e.end() || !sha->is_string() || sha->get_ref<const std::string&>().size() != 64 ||
-        !isLowerHex(sha->get_ref<const std::string&>())) {
-      error = where + " has no \"sha256\" of 64 lowercase hex digits";
+    if (!isDigest(f.sha256)) {
+      error = where() + " has no \"sha256\" of 64 lowercase hex digits";
       return std::nullopt;
     }
-    auto packed = e.find("packedSha256");
-    if (packed != e.end() && (!packed->is_string() || packed->get_ref<const std::string&>().size() != 64 ||
-                              !isLowerHex(packed->get_ref<const std::string&>()))) {
-      error = where + " has a \"packedSha256\" that is not 64 lowercase hex digits";
+    const bool hasPacked = f.packedSha256.has_value();
+    if (hasPacked && !isDigest(f.packedSha256)) {
+      error = where() + " has a \"packedSha256\" that is not 64 lowercase hex digits";
       return std::nullopt;
     }
-    BundleManifestEntry entry{path->get<std::string>(), size->get<uint64_t>(), sha->get<std::string>(),
-                              packed == e.end() ? std::string() : packed->get<std::string>()};
-    if (!isSafeEntryPath(entry.path)) {
-      error = "manifest.json lists an unsafe entry path \"" + printableText(entry.path) + "\"";
+    if (!isSafeEntryPath(*path)) {
+      error = "manifest.json lists an unsafe entry path \"" + printableText(*path) + "\"";
       return std::nullopt;
     }
-    if (!seen.insert(entry.path).second) {
-      error = "manifest.json lists " + entry.path + " twice";
+    if (!seen.insert(*path).second) {
+      error = "manifest.json lists " + std::string(*path) + " twice";
       return std::nullopt;
     }
-    if (entry.size > kMaxContentBytes - total) {
+    if (*size > kMaxContentBytes - total) {
       error = "manifest.json lists more than " + std::to_string(kMaxContentBytes) + " bytes of entries";
       return std::nullopt;
     }
-    total += entry.size;
-    manifest.entries.push_back(std::move(entry));
+    total += *size;
+    manifest.entries.push_back({std::string(*path), *size, std::string(*textOf(f.sha256)),
+                                hasPacked ? std::string(*textOf(f.packedSha256)) : std::string()});
+    ++i;
   }
   return manifest;
 }
