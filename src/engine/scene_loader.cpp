@@ -1,6 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <algorithm>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -45,9 +46,8 @@ void SceneLoader::reportPhysicsFaults(const SceneObject& root, const std::string
 }
 
 std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const std::string& path,
-                                               const std::string& text, const std::string& file) {
+                                               nlohmann::json doc, const std::string& file) {
   try {
-    auto doc = nlohmann::json::parse(text);
     checkFormat(doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "format" && it.key() != "objects") throw LoadError(it.key() + ": unknown key");
@@ -71,8 +71,6 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const st
       }
     }
     return scene;
-  } catch (const nlohmann::json::parse_error& e) {
-    world_.log().error(file + ": not valid JSON: " + e.what());
   } catch (const std::exception& e) {
     world_.log().error(file + ": " + e.what());
   }
@@ -81,8 +79,8 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const st
 
 namespace {
 
-// A template file's JSON, or why it is none in `error`. Parsing touches nothing of the world, so several
-// files can be parsed at once.
+// A scene or template file's JSON, or why it is none in `error`. Parsing touches nothing of the world, so
+// several files can be parsed at once.
 nlohmann::json parseFile(const std::string& text, std::string& error) {
   try {
     return nlohmann::json::parse(text);
@@ -152,6 +150,44 @@ bool SceneLoader::checkTemplates(const AssetSource& source) {
   return allBuild;
 }
 
+struct SceneLoader::ReadAhead {
+  std::shared_ptr<const AssetSource> source;
+  std::string path;
+  std::string text;
+  // Why the text is no JSON, set by the reading thread before it gives the document.
+  std::string error;
+  // Destroyed first: waits for the thread that reads `text`.
+  std::future<nlohmann::json> parsed;
+};
+
+SceneLoader::SceneLoader(World& world) : world_(world) {}
+SceneLoader::~SceneLoader() = default;
+
+void SceneLoader::readAhead(std::string_view name) {
+  auto entry = world_.assets().findScene(name);
+  if (!entry) return;
+  // The one before is dropped once its thread is done.
+  readAhead_.reset();
+  auto ahead = std::make_unique<ReadAhead>();
+  ahead->source = std::move(entry->source);
+  ahead->path = std::move(entry->path);
+  ahead->text = std::move(entry->text);
+  ahead->parsed =
+      std::async(std::launch::async, [read = ahead.get()] { return parseFile(read->text, read->error); });
+  readAhead_ = std::move(ahead);
+}
+
+nlohmann::json SceneLoader::sceneDocument(const AssetDatabase::Entry& entry, std::string& error) {
+  if (readAhead_ && readAhead_->source == entry.source && readAhead_->path == entry.path &&
+      readAhead_->text == entry.text) {
+    nlohmann::json doc = readAhead_->parsed.get();
+    error = std::move(readAhead_->error);
+    readAhead_.reset();
+    return doc;
+  }
+  return parseFile(entry.text, error);
+}
+
 std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
                                                      std::optional<AssetDatabase::Entry> entry, LoadMode mode,
                                                      bool atOnce) {
@@ -164,7 +200,10 @@ std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
   auto op = std::make_shared<SceneOperation>();
   op->name_ = sceneNameOf(entry->path);
   std::string file = entry->source->sourceName() + ":" + entry->path;
-  auto scene = buildScene(op->name_, entry->path, entry->text, file);
+  std::string error;
+  nlohmann::json doc = sceneDocument(*entry, error);
+  if (!error.empty()) world_.log().error(file + ": " + error);
+  auto scene = error.empty() ? buildScene(op->name_, entry->path, std::move(doc), file) : nullptr;
   if (!scene) {
     op->ok_ = false;
     op->markDone();

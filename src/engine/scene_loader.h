@@ -20,7 +20,8 @@ class World;
 
 class SceneLoader {
  public:
-  explicit SceneLoader(World& world) : world_(world) {}
+  explicit SceneLoader(World& world);
+  ~SceneLoader();
   SceneLoader(const SceneLoader&) = delete;
   SceneLoader& operator=(const SceneLoader&) = delete;
 
@@ -30,6 +31,9 @@ class SceneLoader {
   std::shared_ptr<SceneOperation> loadAsyncByPath(std::string_view path, LoadMode mode);
   // Replaces the open scenes at the end of this frame.
   bool load(std::string_view name);
+  // Parses the named scene's file on another thread for a load to come (the latest such file only); the load
+  // takes the parse when its file still holds the same text, and reads the file itself otherwise.
+  void readAhead(std::string_view name);
   std::shared_ptr<SceneOperation> unloadAsync(std::string_view name);
 
   // Parses a template from text; nullptr and one error line when it is not a valid template.
@@ -58,7 +62,11 @@ class SceneLoader {
     uint64_t requestedFrame = 0;
   };
 
-  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, const std::string& text,
+  struct ReadAhead;
+
+  // The entry's JSON, from the read-ahead when it read this file; or why it is none in `error`.
+  nlohmann::json sceneDocument(const AssetDatabase::Entry& entry, std::string& error);
+  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, nlohmann::json doc,
                                     const std::string& file);
   void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> request(const std::string& name, std::optional<AssetDatabase::Entry> entry,
@@ -67,6 +75,7 @@ class SceneLoader {
   World& world_;
   std::vector<PendingLoad> pendingLoads_;
   std::vector<PendingUnload> pendingUnloads_;
+  std::unique_ptr<ReadAhead> readAhead_;
 };
 
 }  // namespace engine

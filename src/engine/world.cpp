@@ -495,6 +495,9 @@ std::shared_ptr<SceneOperation> World::loadSceneAsyncByPath(std::string_view pat
 bool World::loadScene(std::string_view name) {
   return loader_->load(name);
 }
+void World::readSceneAhead(std::string_view name) {
+  loader_->readAhead(name);
+}
 std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
   return loader_->unloadAsync(name);
 }

@@ -130,6 +130,10 @@ class World {
                                                        LoadMode mode = LoadMode::Replace);
   // Replaces the open scenes at the end of this frame.
   bool loadScene(std::string_view name);
+  // Starts reading the named scene's file on another thread, for a load of it that is to come: that load then
+  // builds from what was read instead of reading the file itself. Nothing opens; an unknown name does
+  // nothing.
+  void readSceneAhead(std::string_view name);
   std::shared_ptr<SceneOperation> unloadSceneAsync(std::string_view name);
   std::string activeSceneName() const;
   std::vector<const Scene*> openScenes() const;

@@ -108,6 +108,43 @@ TEST(SceneFile, BadFilesAreRefusedWithOneLineNamingFileAndField) {
   }
 }
 
+// A scene read ahead loads from what was read, unless its file changed since; a bad one read ahead is refused
+// with the same one line as when it is read at the load.
+TEST(SceneFile, AReadAheadSceneLoadsWhatItsFileHoldsAtTheLoad) {
+  const char* kOther = R"({"format": 1, "objects": [{"name": "Other"}]})";
+  struct Case {
+    const char* name;
+    const char* readAhead;  // the file when it is read ahead
+    const char* atLoad;     // the file when it is loaded
+    const char* expectedRoot;
+    const char* expectedError;
+  };
+  const Case cases[] = {
+      {"unchanged", kGarage, kGarage, "Garage", nullptr},
+      {"changed after the read-ahead", kGarage, kOther, "Other", nullptr},
+      {"bad file", "{", "{", nullptr, "test:scenes/Menu.scene: not valid JSON"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w.addScene("Menu", c.readAhead);
+    w->readSceneAhead("Menu");
+    w->readSceneAhead("Nowhere");
+    w.addScene("Menu", c.atLoad);
+    EXPECT_EQ(w->loadScene("Menu"), c.expectedRoot != nullptr);
+    w->step(kFrame);
+    auto errors = w->log().texts(engine::LogLevel::Error);
+    if (c.expectedError) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.expectedError), std::string::npos) << errors[0];
+    } else {
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(w->activeSceneName(), "Menu");
+      EXPECT_TRUE(w->findActive(c.expectedRoot));
+    }
+  }
+}
+
 TEST(SceneFile, UnknownSceneNameGivesNoOperation) {
   TestWorld w;
   EXPECT_EQ(w->loadSceneAsync("Nowhere"), nullptr);

@@ -21,7 +21,8 @@ BundleDownloaderLS::BundleDownloaderLS()
                  BannerAds->CreateBannerView();
                  BannerAds->LoadAd();
                },
-           .finish = [this] { world().loadScene("MainMenu"); }}) {}
+           .finish = [this] { world().loadScene("MainMenu"); },
+           .nextScene = "MainMenu"}) {}
 
 void BundleDownloaderLS::reflect(engine::ClassBuilder<BundleDownloaderLS>& c) {
   reflectShared(c);

@@ -309,6 +309,8 @@ engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLo
   }
   log.info(bundleType + " bundle loaded successfully from disk.");
   if (onLoad) onLoad(std::move(handle));
+  if (bundleType == kBundleSet[kSceneBundle].kindWord && !options_.nextScene.empty())
+    owner_.world().readSceneAhead(options_.nextScene);
 }
 
 void BundleSequence::OnLoadSceneButtonPressed(int sceneIndex) {

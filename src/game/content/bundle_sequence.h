@@ -77,6 +77,9 @@ class BundleSequence {
     // what opens next.
     std::function<void()> startBanner;
     std::function<void()> finish;
+    // The scene `finish` opens, where it is one of the scene bundle's: read ahead as soon as that bundle is
+    // open, while the bundles after it come, so that opening it does not wait for its file to be parsed.
+    std::string nextScene;
     // Run after a scene of the scene bundle was refused or did not load, its error line written; a screen
     // that would otherwise leave the player with no way on says where to go.
     std::function<void()> sceneNotOpened;
