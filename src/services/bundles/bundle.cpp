@@ -115,7 +115,7 @@ std::string checkEntries(std::string_view archive, const std::vector<EntryCheck>
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return work(checks[a]) > work(checks[b]); });
   std::vector<std::string> faults(checks.size());
-  engine::forEachOnThreads(checks.size(), engine::threadsFor(total, size_t{2} << 20), [&](size_t k) {
+  engine::forEachOnThreads(checks.size(), engine::threadsFor(total, size_t{512} << 10), [&](size_t k) {
     const EntryCheck& c = checks[order[k]];
     faults[order[k]] = checkEntry(archive, *c.listed, *c.inArchive);
   });
