@@ -16,6 +16,7 @@ class AssetSource {
   virtual const std::string& sourceName() const = 0;
   // Every entry path, in a stable order.
   virtual std::vector<std::string> entryNames() const = 0;
+  // Safe to call from several threads at once.
   virtual std::optional<std::string> read(std::string_view entry) const = 0;
 };
 

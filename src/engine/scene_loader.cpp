@@ -126,25 +126,26 @@ std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& te
 }
 
 bool SceneLoader::checkTemplates(const AssetSource& source) {
-  std::vector<std::string> files;
-  std::vector<std::optional<std::string>> texts;
-  for (const std::string& entry : source.entryNames()) {
-    if (!entry.starts_with("templates/") || !entry.ends_with(".template")) continue;
-    files.push_back(source.sourceName() + ":" + entry);
-    texts.push_back(source.read(entry));
-  }
-  // Parsing is most of the check; building touches the world and stays on this thread.
-  size_t bytes = 0;
-  for (const auto& text : texts) bytes += text ? text->size() : 0;
-  std::vector<nlohmann::json> docs(texts.size());
-  std::vector<std::string> errors(texts.size());
-  forEachOnThreads(texts.size(), threadsFor(bytes, size_t{64} << 10), [&](size_t i) {
-    if (texts[i]) docs[i] = parseFile(*texts[i], errors[i]);
+  std::vector<std::string> entries;
+  for (const std::string& entry : source.entryNames())
+    if (entry.starts_with("templates/") && entry.ends_with(".template")) entries.push_back(entry);
+  // Reading and parsing touch nothing of the world and go on a few threads; building touches it and stays
+  // on this one.
+  // Not vector<bool>: its elements share bytes, and each thread sets its own.
+  std::vector<char> read(entries.size(), 0);
+  std::vector<nlohmann::json> docs(entries.size());
+  std::vector<std::string> errors(entries.size());
+  constexpr size_t kTemplatesPerThread = 8;
+  forEachOnThreads(entries.size(), threadsFor(entries.size(), kTemplatesPerThread), [&](size_t i) {
+    auto text = source.read(entries[i]);
+    read[i] = text ? 1 : 0;
+    if (text) docs[i] = parseFile(*text, errors[i]);
   });
   bool allBuild = true;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (!errors[i].empty()) world_.log().error(files[i] + ": " + errors[i]);
-    const bool built = texts[i] && errors[i].empty() && templateFrom(std::move(docs[i]), files[i]);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string file = source.sourceName() + ":" + entries[i];
+    if (!errors[i].empty()) world_.log().error(file + ": " + errors[i]);
+    const bool built = read[i] != 0 && errors[i].empty() && templateFrom(std::move(docs[i]), file);
     allBuild = allBuild && built;
   }
   return allBuild;
