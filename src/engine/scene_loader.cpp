@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +47,7 @@ void SceneLoader::reportPhysicsFaults(const SceneObject& root, const std::string
 }
 
 std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const std::string& path,
-                                               nlohmann::json doc, const std::string& file) {
+                                               const nlohmann::json& doc, const std::string& file) {
   try {
     checkFormat(doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -164,6 +165,15 @@ struct SceneLoader::ReadAhead {
 SceneLoader::SceneLoader(World& world) : world_(world) {}
 SceneLoader::~SceneLoader() = default;
 
+void SceneLoader::discard(nlohmann::json doc) {
+  // Waits for the one before, long done by now.
+  try {
+    discarding_ = std::async(std::launch::async, [freed = std::move(doc)]() mutable { freed = nullptr; });
+  } catch (const std::system_error&) {
+    // No thread to be had: it is freed here.
+  }
+}
+
 void SceneLoader::readAhead(std::string_view name) {
   auto entry = world_.assets().findScene(name);
   if (!entry) return;
@@ -173,8 +183,13 @@ void SceneLoader::readAhead(std::string_view name) {
   ahead->source = std::move(entry->source);
   ahead->path = std::move(entry->path);
   ahead->text = std::move(entry->text);
-  ahead->parsed =
-      std::async(std::launch::async, [read = ahead.get()] { return parseFile(read->text, read->error); });
+  try {
+    ahead->parsed =
+        std::async(std::launch::async, [read = ahead.get()] { return parseFile(read->text, read->error); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the load reads the file itself.
+    return;
+  }
   readAhead_ = std::move(ahead);
 }
 
@@ -204,7 +219,8 @@ std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
   std::string error;
   nlohmann::json doc = sceneDocument(*entry, error);
   if (!error.empty()) world_.log().error(file + ": " + error);
-  auto scene = error.empty() ? buildScene(op->name_, entry->path, std::move(doc), file) : nullptr;
+  auto scene = error.empty() ? buildScene(op->name_, entry->path, doc, file) : nullptr;
+  discard(std::move(doc));
   if (!scene) {
     op->ok_ = false;
     op->markDone();

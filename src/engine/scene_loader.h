@@ -4,6 +4,7 @@
 // replacing one swaps in at the end of a frame (the last one ready wins), an unload closes its scene in the
 // first frame after the request. The world holds the open scenes; this keeps what is on its way in or out.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,8 +67,10 @@ class SceneLoader {
 
   // The entry's JSON, from the read-ahead when it read this file; or why it is none in `error`.
   nlohmann::json sceneDocument(const AssetDatabase::Entry& entry, std::string& error);
-  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path, nlohmann::json doc,
-                                    const std::string& file);
+  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path,
+                                    const nlohmann::json& doc, const std::string& file);
+  // Frees a document on another thread: a map's takes the main thread several milliseconds to take apart.
+  void discard(nlohmann::json doc);
   void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> request(const std::string& name, std::optional<AssetDatabase::Entry> entry,
                                           LoadMode mode, bool atOnce);
@@ -76,6 +79,8 @@ class SceneLoader {
   std::vector<PendingLoad> pendingLoads_;
   std::vector<PendingUnload> pendingUnloads_;
   std::unique_ptr<ReadAhead> readAhead_;
+  // Declared last, so destroyed first: the document being freed.
+  std::future<void> discarding_;
 };
 
 }  // namespace engine
