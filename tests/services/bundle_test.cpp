@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -425,6 +426,48 @@ TEST(BundleRegistryTest, FileReplacedOnDiskOpensAnew) {
   after->close(false);
   EXPECT_EQ(hooks.closed.size(), 2u);
   EXPECT_TRUE(registry.openBundles().empty());
+}
+
+// A file opened with the bytes its writer still holds opens from them; bytes of another size than the file's
+// are not taken for it, and the file is read.
+TEST(BundleRegistryTest, JustWrittenBytesStandInForTheFileOnlyWhenTheyCanBeIt) {
+  TempDir dir;
+  const std::string path = (dir.path() / "vehiclesBundlePath").string();
+  const std::string bundle =
+      services::encodeBundle(BundleKind::Vehicles, {{"templates/Car.template", "car"}}).bytes;
+  const std::string longer =
+      services::encodeBundle(BundleKind::Vehicles, {{"templates/Car.template", "a longer car"}}).bytes;
+  ASSERT_NE(longer.size(), bundle.size());
+  const std::string garbage(bundle.size(), 'x');
+  struct Case {
+    const char* name;
+    std::string onDisk;
+    std::string held;
+    std::optional<std::string> expected;  // the template the bundle gives; none when it does not open
+  };
+  const Case cases[] = {
+      {"the bytes written", bundle, bundle, "car"},
+      {"held bytes of the file's size are not read again", garbage, bundle, "car"},
+      {"held bytes of another size", bundle, longer, "car"},
+      {"nothing held", bundle, "", "car"},
+      {"held bytes that are no bundle", bundle, garbage, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.onDisk;
+    engine::Log log;
+    BundleRegistry registry(log);
+    auto operation = registry.openAsync(path, std::vector<uint8_t>(c.held.begin(), c.held.end()));
+    waitDone(operation);
+    auto handle = operation->handle();
+    if (!c.expected) {
+      EXPECT_EQ(handle, nullptr);
+      EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+      continue;
+    }
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->bundle()->read("templates/Car.template"), *c.expected);
+  }
 }
 
 TEST(BundleRegistryTest, HandlesOutliveTheRegistry) {

@@ -1,6 +1,7 @@
 #include "game/content/bundle_sequence.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/prefs.h"
 #include "engine/text_format.h"
@@ -285,6 +286,7 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   if (request.request->result() == services::WebResult::Success) {
     log.info("Bundle downloaded successfully from " + url + ".");
     engine::Files::writeAllBytes(path, request.request->bytes());
+    written_ = Written{path, request.request->takeBytes()};
   } else {
     log.error("Failed to download bundle from " + url + ": " + request.request->error());
   }
@@ -293,8 +295,10 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
 engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLoad, std::string bundleType) {
   engine::Log& log = owner_.world().log();
   BundleHandlePtr handle;
+  std::optional<Written> written = std::exchange(written_, std::nullopt);
   if (auto* registry = owner_.world().service<services::BundleRegistry>()) {
-    auto opening = registry->openAsync(path);
+    auto opening = written && written->path == path ? registry->openAsync(path, std::move(written->bytes))
+                                                    : registry->openAsync(path);
     co_await engine::until(opening);
     handle = opening->handle();
   }

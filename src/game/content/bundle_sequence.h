@@ -5,8 +5,10 @@
 // A loading screen owns one, lends it its own fields and says how its sequence ends; the routines run as the
 // owner's.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,12 @@ class BundleSequence {
   BundleSetFields& files_;
   LoadingDisplay* display_;
   Options options_;
+  // The bundle the last download wrote, handed to its opening so that the file is not read back.
+  struct Written {
+    std::string path;
+    std::vector<uint8_t> bytes;
+  };
+  std::optional<Written> written_;
 };
 
 }  // namespace game

@@ -150,12 +150,17 @@ BundleRead Bundle::readFile(const std::string& path) {
   if (ec) return fail(ec.message());
   if (size > BundleManifest::kMaxContentBytes) return fail("file is larger than a bundle may be");
   std::ifstream in(path, std::ios::binary);
-  std::string bytes(size, '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return fail("cannot read the file");
+  std::vector<uint8_t> bytes(size);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    return fail("cannot read the file");
   return readBytes(path, std::move(bytes));
 }
 
-BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
+BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
+  return readBytes(std::move(sourceName), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+BundleRead Bundle::readBytes(std::string sourceName, std::vector<uint8_t> bytes) {
   auto fail = [&](const std::string& reason) {
     return BundleRead{nullptr, "Cannot open bundle " + sourceName + ": " + reason};
   };
@@ -166,10 +171,11 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->archive_ = std::move(bytes);
   std::string reason;
-  ZipArchive archive = openZipArchive(bundle->archive_, reason);
+  const std::string_view held = bundle->archive();
+  ZipArchive archive = openZipArchive(held, reason);
   if (!archive) return fail(reason);
 
-  auto listedInArchive = zipEntries(bundle->archive_, archive.get(), reason);
+  auto listedInArchive = zipEntries(held, archive.get(), reason);
   if (!listedInArchive) return fail(reason);
   // Everything else comes from the archive's bytes.
   archive.reset();
@@ -185,8 +191,7 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
   auto manifestAt = byName.find(BundleManifest::kFileName);
   if (manifestAt == byName.end()) return fail("no manifest.json");
   std::string why;
-  auto manifestText =
-      unpackEntry(bundle->archive_, manifestAt->second->span, BundleManifest::kMaxManifestBytes, why);
+  auto manifestText = unpackEntry(held, manifestAt->second->span, BundleManifest::kMaxManifestBytes, why);
   if (!manifestText) return fail("manifest.json cannot be read (" + why + ")");
   if (manifestText->size() > BundleManifest::kMaxManifestBytes) return fail("manifest.json is too large");
   auto manifest = BundleManifest::parse(*manifestText, why);
@@ -208,7 +213,7 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string bytes) {
     if (at == byName.end()) return fail("entry " + e.path + " is missing");
     checks.push_back({&e, at->second});
   }
-  std::string failed = checkEntries(bundle->archive_, checks);
+  std::string failed = checkEntries(held, checks);
   if (!failed.empty()) return fail(failed);
   for (const EntryCheck& c : checks) {
     bundle->names_.push_back(c.listed->path);
@@ -223,7 +228,7 @@ std::optional<std::string> Bundle::read(std::string_view entry) const {
   auto it = entries_.find(entry);
   if (it == entries_.end()) return std::nullopt;
   std::string reason;
-  auto text = unpackEntry(archive_, it->second.span, it->second.size, reason);
+  auto text = unpackEntry(archive(), it->second.span, it->second.size, reason);
   if (!text || text->size() != it->second.size) return std::nullopt;
   return text;
 }

@@ -36,7 +36,8 @@ class Bundle final : public engine::AssetSource {
 
   static BundleRead readFile(const std::string& path);
   // sourceName names the bytes in the error line and becomes the bundle's sourceName().
-  static BundleRead readBytes(std::string sourceName, std::string bytes);
+  static BundleRead readBytes(std::string sourceName, std::vector<uint8_t> bytes);
+  static BundleRead readBytes(std::string sourceName, std::string_view bytes);
 
   const std::string& sourceName() const override { return source_; }
   // In manifest order.
@@ -58,8 +59,12 @@ class Bundle final : public engine::AssetSource {
   std::string source_;
   BundleKind kind_ = BundleKind::Builtin;
   std::vector<std::string> names_;
+  std::string_view archive() const {
+    return {reinterpret_cast<const char*>(archive_.data()), archive_.size()};
+  }
+
   // The archive as read; never changed, so what was checked is what read() inflates.
-  std::string archive_;
+  std::vector<uint8_t> archive_;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 

@@ -147,7 +147,12 @@ BundleRegistry::~BundleRegistry() {
 }
 
 std::shared_ptr<BundleOpenOperation> BundleRegistry::openAsync(std::string path) {
-  auto operation = std::make_shared<BundleOpenOperation>(std::move(path));
+  return openAsync(std::move(path), {});
+}
+
+std::shared_ptr<BundleOpenOperation> BundleRegistry::openAsync(std::string path,
+                                                               std::vector<uint8_t> written) {
+  auto operation = std::make_shared<BundleOpenOperation>(std::move(path), std::move(written));
   {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(operation);
@@ -260,19 +265,24 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
     refuse("file is larger than a bundle may be");
     return;
   }
-  std::string bytes(identity.size, '\0');
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      refuse(std::generic_category().message(errno));
-      return;
+  // A large bundle's bytes are still in memory from its download; reading them back into fresh memory would
+  // cost about as much as checking them.
+  std::vector<uint8_t> bytes = std::move(operation.written_);
+  if (bytes.size() != identity.size) {
+    bytes.assign(identity.size, 0);
+    size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        refuse(std::generic_category().message(errno));
+        return;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
     }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+    bytes.resize(got);
   }
-  bytes.resize(got);
 
   BundleRead read = Bundle::readBytes(path, std::move(bytes));
   if (!read.bundle) {

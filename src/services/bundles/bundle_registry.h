@@ -5,6 +5,7 @@
 // expect. The app's hooks learn when a bundle becomes visible and when it goes, so asset lookup can include
 // it.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,7 +55,8 @@ class BundleHandle {
 
 class BundleOpenOperation : public engine::AsyncOperation {
  public:
-  explicit BundleOpenOperation(std::string path) : path_(std::move(path)) {}
+  explicit BundleOpenOperation(std::string path, std::vector<uint8_t> written = {})
+      : path_(std::move(path)), written_(std::move(written)) {}
 
   const std::string& path() const { return path_; }
   // Once done: the handle, or null when the file did not open.
@@ -67,6 +69,8 @@ class BundleOpenOperation : public engine::AsyncOperation {
   void complete(std::shared_ptr<BundleHandle> handle, std::string error);
 
   const std::string path_;
+  // What the caller has just written to the file, taken by the registry's thread.
+  std::vector<uint8_t> written_;
   mutable std::mutex mutex_;
   std::shared_ptr<BundleHandle> handle_;
   std::string error_;
@@ -86,6 +90,9 @@ class BundleRegistry {
 
   // A file that does not verify gives no handle and one error line naming the file and the reason.
   std::shared_ptr<BundleOpenOperation> openAsync(std::string path);
+  // The same for a file the caller has just written with `written`: those bytes are checked instead of the
+  // file's being read back, as long as the file still has their size. The file still names the bundle.
+  std::shared_ptr<BundleOpenOperation> openAsync(std::string path, std::vector<uint8_t> written);
 
   // onOpened runs on the registry's thread before the opening is marked done, so what it records is in place
   // once isDone() is true; onClosed runs on the thread that closes the last handle. Neither runs under a lock

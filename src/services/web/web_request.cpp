@@ -1,5 +1,7 @@
 #include "services/web/web_request.h"
 
+#include <utility>
+
 namespace services {
 
 const char* webResultName(WebResult result) {
@@ -40,6 +42,12 @@ std::string WebRequest::error() const {
 const std::vector<uint8_t>& WebRequest::bytes() const {
   static const std::vector<uint8_t> kNone;
   return isDone() ? body_ : kNone;
+}
+
+std::vector<uint8_t> WebRequest::takeBytes() {
+  if (!isDone()) return {};
+  std::lock_guard lock(mutex_);
+  return std::exchange(body_, {});
 }
 
 void WebRequest::release() {

@@ -36,6 +36,8 @@ class WebRequest : public engine::AsyncOperation {
   std::string error() const;
   // The whole body once done with Success; empty otherwise. Valid until release().
   const std::vector<uint8_t>& bytes() const;
+  // The body moved out to the caller, so that a large one need not be copied; bytes() is empty after.
+  std::vector<uint8_t> takeBytes();
 
   // Cancels a transfer that is still running (the request then ends as a ConnectionError) and frees the body.
   // Safe at any time and more than once.
