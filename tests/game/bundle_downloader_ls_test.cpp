@@ -329,6 +329,31 @@ TEST(BundleDownloaderLS, FirstStartWithoutItsBundlesSaysSoOnTheScreen) {
   EXPECT_EQ(w.counterTexts(), (std::vector<std::string>{"Downloaded 1/4", "Downloaded 2/4"}));
 }
 
+// A downloaded bundle that cannot be written ends the sequence there: no menu, no opened bundle of it, no
+// address stored, and the loading screen stays.
+TEST(BundleDownloaderLS, ABundleThatCannotBeWrittenEndsTheSequence) {
+  TempDir dir;
+  BundleServer server;
+  server.serveBundles(gametest::packedBundles());
+  // The temporary file the write goes through cannot be made where a folder stands.
+  std::filesystem::create_directories(dir.path() /
+                                      (std::string(kBundleSet[game::kShadersBundle].fileName) + ".part"));
+  LoadingWorld w(dir.path());
+  w.putAddresses(serverUrls(server));
+  w.open("Startup", startupScene());
+  ASSERT_TRUE(w.runUntil([&] {
+    for (const auto& line : w.lines())
+      if (line.starts_with("E ") && line.find("cannot write") != std::string::npos) return true;
+    return false;
+  }));
+  w.runFrames(5);
+  EXPECT_EQ(w->activeSceneName(), "Startup");
+  EXPECT_TRUE(w.activeAt("Canvas/LoadingScreen"));
+  EXPECT_FALSE(std::filesystem::exists(w.path(game::kShadersBundle)));
+  EXPECT_EQ(w.counterTexts(), (std::vector<std::string>{"Downloaded 1/4", "Downloaded 2/4"}));
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(storedAddress(dir.path(), i), "<absent>");
+}
+
 TEST(BundleDownloaderLS, AddressReadOutcomes) {
   enum class Disk { Empty, AllStored, OneAddressMissing };
   struct Case {

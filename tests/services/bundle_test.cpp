@@ -428,45 +428,45 @@ TEST(BundleRegistryTest, FileReplacedOnDiskOpensAnew) {
   EXPECT_TRUE(registry.openBundles().empty());
 }
 
-// A file opened with the bytes its writer still holds opens from them; bytes of another size than the file's
-// are not taken for it, and the file is read.
-TEST(BundleRegistryTest, JustWrittenBytesStandInForTheFileOnlyWhenTheyCanBeIt) {
+// Downloaded bytes are written to their file and opened from what was checked; bytes that are no bundle are
+// still written (the caller deletes the file), and a write that fails is reported to the caller, not logged.
+TEST(BundleRegistryTest, StoreAndOpenWritesTheFileAndOpensWhatWasChecked) {
   TempDir dir;
-  const std::string path = (dir.path() / "vehiclesBundlePath").string();
   const std::string bundle =
       services::encodeBundle(BundleKind::Vehicles, {{"templates/Car.template", "car"}}).bytes;
-  const std::string longer =
-      services::encodeBundle(BundleKind::Vehicles, {{"templates/Car.template", "a longer car"}}).bytes;
-  ASSERT_NE(longer.size(), bundle.size());
   const std::string garbage(bundle.size(), 'x');
   struct Case {
     const char* name;
-    std::string onDisk;
-    std::string held;
-    std::optional<std::string> expected;  // the template the bundle gives; none when it does not open
+    std::string path;
+    std::string bytes;
+    bool opens;
+    bool written;
   };
   const Case cases[] = {
-      {"the bytes written", bundle, bundle, "car"},
-      {"held bytes of the file's size are not read again", garbage, bundle, "car"},
-      {"held bytes of another size", bundle, longer, "car"},
-      {"nothing held", bundle, "", "car"},
-      {"held bytes that are no bundle", bundle, garbage, std::nullopt},
+      {"a bundle", (dir.path() / "vehiclesBundlePath").string(), bundle, true, true},
+      {"no bundle", (dir.path() / "sceneBundle").string(), garbage, false, true},
+      {"a folder that is not there", (dir.path() / "gone" / "shadersBundlePath").string(), bundle, false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.onDisk;
     engine::Log log;
     BundleRegistry registry(log);
-    auto operation = registry.openAsync(path, std::vector<uint8_t>(c.held.begin(), c.held.end()));
+    auto operation = registry.storeAndOpenAsync(c.path, std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
     waitDone(operation);
     auto handle = operation->handle();
-    if (!c.expected) {
-      EXPECT_EQ(handle, nullptr);
-      EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
-      continue;
+    EXPECT_EQ(handle != nullptr, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(handle->bundle()->read("templates/Car.template"), "car");
     }
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(handle->bundle()->read("templates/Car.template"), *c.expected);
+    EXPECT_EQ(operation->writeError().empty(), c.written);
+    EXPECT_EQ(fs::exists(c.path), c.written);
+    if (c.written) {
+      std::ifstream in(c.path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+    }
+    // Only a file that was written and does not open is the registry's to report.
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), c.written && !c.opens ? 1u : 0u);
   }
 }
 

@@ -285,8 +285,12 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   }
   if (request.request->result() == services::WebResult::Success) {
     log.info("Bundle downloaded successfully from " + url + ".");
-    engine::Files::writeAllBytes(path, request.request->bytes());
-    written_ = Written{path, request.request->takeBytes()};
+    // The opening that follows writes the file while it checks the same bytes; without the registry there is
+    // no opening, and the file is written here.
+    if (owner_.world().service<services::BundleRegistry>())
+      downloaded_ = Downloaded{path, request.request->takeBytes()};
+    else
+      engine::Files::writeAllBytes(path, request.request->bytes());
   } else {
     log.error("Failed to download bundle from " + url + ": " + request.request->error());
   }
@@ -295,11 +299,14 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
 engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLoad, std::string bundleType) {
   engine::Log& log = owner_.world().log();
   BundleHandlePtr handle;
-  std::optional<Written> written = std::exchange(written_, std::nullopt);
+  std::optional<Downloaded> downloaded = std::exchange(downloaded_, std::nullopt);
   if (auto* registry = owner_.world().service<services::BundleRegistry>()) {
-    auto opening = written && written->path == path ? registry->openAsync(path, std::move(written->bytes))
-                                                    : registry->openAsync(path);
+    auto opening = downloaded && downloaded->path == path
+                       ? registry->storeAndOpenAsync(path, std::move(downloaded->bytes))
+                       : registry->openAsync(path);
     co_await engine::until(opening);
+    // As when writing fails anywhere, the step ends here and the sequence with it.
+    if (!opening->writeError().empty()) throw std::runtime_error(opening->writeError());
     handle = opening->handle();
   }
   if (handle && !fitsSlot(owner_.world(), *handle, bundleType)) {

@@ -127,12 +127,12 @@ class BundleSequence {
   BundleSetFields& files_;
   LoadingDisplay* display_;
   Options options_;
-  // The bundle the last download wrote, handed to its opening so that the file is not read back.
-  struct Written {
+  // The bundle the last download brought, for its opening to write and check at once.
+  struct Downloaded {
     std::string path;
     std::vector<uint8_t> bytes;
   };
-  std::optional<Written> written_;
+  std::optional<Downloaded> downloaded_;
 };
 
 }  // namespace game

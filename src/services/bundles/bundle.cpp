@@ -161,13 +161,17 @@ BundleRead Bundle::readBytes(std::string sourceName, std::string_view bytes) {
 }
 
 BundleRead Bundle::readBytes(std::string sourceName, std::vector<uint8_t> bytes) {
+  return readBytes(std::move(sourceName), std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+}
+
+BundleRead Bundle::readBytes(std::string sourceName, std::shared_ptr<const std::vector<uint8_t>> bytes) {
   auto fail = [&](const std::string& reason) {
     return BundleRead{nullptr, "Cannot open bundle " + sourceName + ": " + reason};
   };
 
   // libzip takes zero bytes for an archive with nothing in it.
-  if (bytes.empty()) return fail("empty file");
-  if (bytes.size() > BundleManifest::kMaxContentBytes) return fail("file is larger than a bundle may be");
+  if (!bytes || bytes->empty()) return fail("empty file");
+  if (bytes->size() > BundleManifest::kMaxContentBytes) return fail("file is larger than a bundle may be");
   std::shared_ptr<Bundle> bundle(new Bundle());
   bundle->archive_ = std::move(bytes);
   std::string reason;

@@ -36,6 +36,7 @@ class Bundle final : public engine::AssetSource {
 
   static BundleRead readFile(const std::string& path);
   // sourceName names the bytes in the error line and becomes the bundle's sourceName().
+  static BundleRead readBytes(std::string sourceName, std::shared_ptr<const std::vector<uint8_t>> bytes);
   static BundleRead readBytes(std::string sourceName, std::vector<uint8_t> bytes);
   static BundleRead readBytes(std::string sourceName, std::string_view bytes);
 
@@ -60,11 +61,12 @@ class Bundle final : public engine::AssetSource {
   BundleKind kind_ = BundleKind::Builtin;
   std::vector<std::string> names_;
   std::string_view archive() const {
-    return {reinterpret_cast<const char*>(archive_.data()), archive_.size()};
+    return {reinterpret_cast<const char*>(archive_->data()), archive_->size()};
   }
 
-  // The archive as read; never changed, so what was checked is what read() inflates.
-  std::vector<uint8_t> archive_;
+  // The archive as read; never changed, so what was checked is what read() inflates. Shared with whoever
+  // handed it over (a download writing the same bytes to its file meanwhile).
+  std::shared_ptr<const std::vector<uint8_t>> archive_;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 

@@ -9,8 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <optional>
 #include <system_error>
+
+#include "engine/files.h"
 
 namespace services {
 
@@ -123,14 +127,48 @@ std::string BundleOpenOperation::error() const {
   return error_;
 }
 
-void BundleOpenOperation::complete(std::shared_ptr<BundleHandle> handle, std::string error) {
+std::string BundleOpenOperation::writeError() const {
+  if (!isDone()) return {};
+  std::lock_guard lock(mutex_);
+  return writeError_;
+}
+
+void BundleOpenOperation::complete(std::shared_ptr<BundleHandle> handle, std::string error,
+                                   std::string writeError) {
   {
     std::lock_guard lock(mutex_);
     handle_ = std::move(handle);
     error_ = std::move(error);
+    writeError_ = std::move(writeError);
   }
   markDone();
 }
+
+namespace {
+
+// Checks the bytes to store while another thread writes them to the file; writeError says why the write
+// failed.
+BundleRead checkWhileWriting(const std::string& path, std::vector<uint8_t> bytes, std::string& writeError) {
+  auto held = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  auto write = [held, path] { engine::Files::writeAllBytes(path, *held); };
+  std::future<void> writing;
+  try {
+    writing = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    // No thread to be had: written first, here.
+    writing = std::async(std::launch::deferred, write);
+    writing.wait();
+  }
+  BundleRead read = Bundle::readBytes(path, held);
+  try {
+    writing.get();
+  } catch (const std::exception& e) {
+    writeError = e.what();
+  }
+  return read;
+}
+
+}  // namespace
 
 BundleRegistry::BundleRegistry(engine::Log& log) : state_(std::make_shared<BundleRegistryState>(log)) {
   thread_ = std::thread([this] { run(); });
@@ -147,12 +185,15 @@ BundleRegistry::~BundleRegistry() {
 }
 
 std::shared_ptr<BundleOpenOperation> BundleRegistry::openAsync(std::string path) {
-  return openAsync(std::move(path), {});
+  return enqueue(std::make_shared<BundleOpenOperation>(std::move(path)));
 }
 
-std::shared_ptr<BundleOpenOperation> BundleRegistry::openAsync(std::string path,
-                                                               std::vector<uint8_t> written) {
-  auto operation = std::make_shared<BundleOpenOperation>(std::move(path), std::move(written));
+std::shared_ptr<BundleOpenOperation> BundleRegistry::storeAndOpenAsync(std::string path,
+                                                                       std::vector<uint8_t> bytes) {
+  return enqueue(std::make_shared<BundleOpenOperation>(std::move(path), std::move(bytes)));
+}
+
+std::shared_ptr<BundleOpenOperation> BundleRegistry::enqueue(std::shared_ptr<BundleOpenOperation> operation) {
   {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(operation);
@@ -228,6 +269,19 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
     fail(operation, "Cannot open bundle " + path + ": " + reason);
   };
 
+  // A downloaded bundle is checked while it is written: read back into fresh memory, it would cost about as
+  // much again.
+  std::optional<BundleRead> checked;
+  const uint64_t checkedSize = operation.toStore_.size();
+  if (operation.stores_) {
+    std::string writeError;
+    checked = checkWhileWriting(path, std::move(operation.toStore_), writeError);
+    if (!writeError.empty()) {
+      operation.complete(nullptr, {}, std::move(writeError));
+      return;
+    }
+  }
+
   std::error_code ec;
   std::filesystem::path canonical =
       path.empty() ? std::filesystem::path() : std::filesystem::canonical(path, ec);
@@ -265,11 +319,9 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
     refuse("file is larger than a bundle may be");
     return;
   }
-  // A large bundle's bytes are still in memory from its download; reading them back into fresh memory would
-  // cost about as much as checking them.
-  std::vector<uint8_t> bytes = std::move(operation.written_);
-  if (bytes.size() != identity.size) {
-    bytes.assign(identity.size, 0);
+  // What was checked stands for the file unless the file has been changed since, as its size shows.
+  if (!checked || checkedSize != identity.size) {
+    std::vector<uint8_t> bytes(identity.size);
     size_t got = 0;
     while (got < bytes.size()) {
       ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
@@ -282,9 +334,9 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
       got += static_cast<size_t>(n);
     }
     bytes.resize(got);
+    checked = Bundle::readBytes(path, std::move(bytes));
   }
-
-  BundleRead read = Bundle::readBytes(path, std::move(bytes));
+  BundleRead read = std::move(*checked);
   if (!read.bundle) {
     fail(operation, read.error);
     return;

@@ -55,25 +55,31 @@ class BundleHandle {
 
 class BundleOpenOperation : public engine::AsyncOperation {
  public:
-  explicit BundleOpenOperation(std::string path, std::vector<uint8_t> written = {})
-      : path_(std::move(path)), written_(std::move(written)) {}
+  explicit BundleOpenOperation(std::string path) : path_(std::move(path)) {}
+  BundleOpenOperation(std::string path, std::vector<uint8_t> toStore)
+      : path_(std::move(path)), toStore_(std::move(toStore)), stores_(true) {}
 
   const std::string& path() const { return path_; }
   // Once done: the handle, or null when the file did not open.
   std::shared_ptr<BundleHandle> handle() const;
   // Once done without a handle: the same line the log got.
   std::string error() const;
+  // Once done: why the bytes to store could not be written, or empty. The registry logs nothing of it: a
+  // failed write is the caller's to report.
+  std::string writeError() const;
 
  private:
   friend class BundleRegistry;
-  void complete(std::shared_ptr<BundleHandle> handle, std::string error);
+  void complete(std::shared_ptr<BundleHandle> handle, std::string error, std::string writeError = {});
 
   const std::string path_;
-  // What the caller has just written to the file, taken by the registry's thread.
-  std::vector<uint8_t> written_;
+  // What is to be written to the file before it opens, taken by the registry's thread.
+  std::vector<uint8_t> toStore_;
+  const bool stores_ = false;
   mutable std::mutex mutex_;
   std::shared_ptr<BundleHandle> handle_;
   std::string error_;
+  std::string writeError_;
 };
 
 class BundleRegistry {
@@ -90,9 +96,9 @@ class BundleRegistry {
 
   // A file that does not verify gives no handle and one error line naming the file and the reason.
   std::shared_ptr<BundleOpenOperation> openAsync(std::string path);
-  // The same for a file the caller has just written with `written`: those bytes are checked instead of the
-  // file's being read back, as long as the file still has their size. The file still names the bundle.
-  std::shared_ptr<BundleOpenOperation> openAsync(std::string path, std::vector<uint8_t> written);
+  // Writes `bytes` to `path` (replacing the file, as Files::writeAllBytes does) and opens the file: the bytes
+  // are checked while they are written, not read back. A write that fails gives no handle, only writeError().
+  std::shared_ptr<BundleOpenOperation> storeAndOpenAsync(std::string path, std::vector<uint8_t> bytes);
 
   // onOpened runs on the registry's thread before the opening is marked done, so what it records is in place
   // once isDone() is true; onClosed runs on the thread that closes the last handle. Neither runs under a lock
@@ -108,6 +114,7 @@ class BundleRegistry {
   void closeFile(const std::string& path);
 
  private:
+  std::shared_ptr<BundleOpenOperation> enqueue(std::shared_ptr<BundleOpenOperation> operation);
   void run();
   void open(BundleOpenOperation& operation);
   void fail(BundleOpenOperation& operation, const std::string& line);
