@@ -143,12 +143,15 @@ bool SceneLoader::checkTemplates(const AssetSource& source) {
     if (text) docs[i] = parseFile(*text, errors[i]);
   });
   bool allBuild = true;
+  auto built = std::make_shared<std::vector<std::shared_ptr<const Template>>>();
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::string file = source.sourceName() + ":" + entries[i];
     if (!errors[i].empty()) world_.log().error(file + ": " + errors[i]);
-    const bool built = read[i] != 0 && errors[i].empty() && templateFrom(std::move(docs[i]), file);
-    allBuild = allBuild && built;
+    auto checked = read[i] != 0 && errors[i].empty() ? templateFrom(std::move(docs[i]), file) : nullptr;
+    allBuild = allBuild && checked;
+    built->push_back(std::move(checked));
   }
+  discard(std::move(built));
   return allBuild;
 }
 
@@ -165,10 +168,10 @@ struct SceneLoader::ReadAhead {
 SceneLoader::SceneLoader(World& world) : world_(world) {}
 SceneLoader::~SceneLoader() = default;
 
-void SceneLoader::discard(nlohmann::json doc) {
+void SceneLoader::discard(std::shared_ptr<void> garbage) {
   // Waits for the one before, long done by now.
   try {
-    discarding_ = std::async(std::launch::async, [freed = std::move(doc)]() mutable { freed = nullptr; });
+    discarding_ = std::async(std::launch::async, [freed = std::move(garbage)]() mutable { freed.reset(); });
   } catch (const std::system_error&) {
     // No thread to be had: it is freed here.
   }
@@ -220,7 +223,7 @@ std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
   nlohmann::json doc = sceneDocument(*entry, error);
   if (!error.empty()) world_.log().error(file + ": " + error);
   auto scene = error.empty() ? buildScene(op->name_, entry->path, doc, file) : nullptr;
-  discard(std::move(doc));
+  discard(std::make_shared<nlohmann::json>(std::move(doc)));
   if (!scene) {
     op->ok_ = false;
     op->markDone();

@@ -69,8 +69,9 @@ class SceneLoader {
   nlohmann::json sceneDocument(const AssetDatabase::Entry& entry, std::string& error);
   std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path,
                                     const nlohmann::json& doc, const std::string& file);
-  // Frees a document on another thread: a map's takes the main thread several milliseconds to take apart.
-  void discard(nlohmann::json doc);
+  // Frees what a load is done with on another thread: taking a map's document apart, or the checked
+  // templates of a bundle, holds the main thread several milliseconds.
+  void discard(std::shared_ptr<void> garbage);
   void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> request(const std::string& name, std::optional<AssetDatabase::Entry> entry,
                                           LoadMode mode, bool atOnce);
