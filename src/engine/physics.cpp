@@ -735,20 +735,24 @@ std::vector<RigidBody*> Physics::bodiesNear(Vec3 point, float range) const {
   return std::move(near.found);
 }
 
-// Forget what has gone.
+// Forget what has gone. A component made since in the memory of one that went is under the same address in
+// the lookups, and is kept there.
 void Physics::Impl::forgetRemoved() {
+  auto forget = [](auto& lookup, const auto* gone, const auto* sim) {
+    if (auto it = lookup.find(gone); it != lookup.end() && it->second == sim) lookup.erase(it);
+  };
   for (auto& s : colliders)
     if (!s->col) removeCollider(*s);
   std::erase_if(colliders, [&](auto& s) {
     if (s->col) return false;
-    byCollider.erase(s->col.rawPointer());
+    forget(byCollider, s->col.rawPointer(), s.get());
     return true;
   });
   for (auto& s : bodies)
     if (!s->rb) removeBody(*s);
   std::erase_if(bodies, [&](auto& s) {
     if (s->rb) return false;
-    byBody.erase(s->rb.rawPointer());
+    forget(byBody, s->rb.rawPointer(), s.get());
     ++bodySet;
     return true;
   });

@@ -82,6 +82,25 @@ TEST(Physics, VolumesEnterStayAndExitOncePerStep) {
   }
 }
 
+// A collider made where one that has gone lay in memory, before the physics has let the old one go, is the
+// new one: letting the old one go must not forget it.
+TEST(Physics, AColliderInTheMemoryOfOneGoneIsNotForgottenWithIt) {
+  Scene s;
+  s.box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  engine::SceneObject* old = s.box("Old", {10, 0, 0}, {1, 1, 1}, false, false);
+  const engine::Collider* oldCollider = old->component<engine::BoxCollider>();
+  s.w.step(0.02f);
+  s.w.destroy(old);
+  s.w.step(0.02f);
+  // The allocator hands the freed block out again at once, so the new collider most often takes its place.
+  engine::SceneObject* fresh = s.box("New", {0.5f, 0, 0}, {1, 1, 1}, false);
+  const bool samePlace = fresh->component<engine::BoxCollider>() == oldCollider;
+  s.w.step(0.02f);
+  EXPECT_EQ(s.take(), (Lines{"Zone enter New", "New enter Zone"})) << "same place: " << samePlace;
+  s.w.step(0.02f);
+  EXPECT_EQ(s.take(), (Lines{"Zone stay New", "New stay Zone"}));
+}
+
 TEST(Physics, TurnedBoxesMeetAVolumeWhenTheyOverlapAndNotWhenAFewMillimetresApart) {
   // The zone's corner edge (turned 45 degrees about Y) reaches x = sqrt(2); a mover turned 45 degrees about
   // Z reaches back to its own centre's x - sqrt(2) / 2 with an edge across it.
