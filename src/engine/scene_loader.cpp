@@ -131,8 +131,7 @@ bool SceneLoader::checkTemplates(const AssetSource& source) {
   for (const std::string& entry : source.entryNames())
     if (entry.starts_with("templates/") && entry.ends_with(".template")) entries.push_back(entry);
   // Reading and parsing touch nothing of the world and go on a few threads; building touches it and stays
-  // on this one.
-  // Not vector<bool>: its elements share bytes, and each thread sets its own.
+  // on this one. Whether each was read is a char, not a vector<bool> bit, since each thread sets its own.
   std::vector<char> read(entries.size(), 0);
   std::vector<nlohmann::json> docs(entries.size());
   std::vector<std::string> errors(entries.size());
