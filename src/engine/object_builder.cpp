@@ -120,7 +120,12 @@ void ObjectBuilder::addComponent(SceneObject& obj, const nlohmann::json& cj) {
   if (!info) throw LoadError(path() + ": unknown component type '" + t->get<std::string>() + "'");
   if (!info->create) throw LoadError(path() + ": '" + info->name + "' cannot be placed on its own");
   auto c = info->create();
-  world_.prepareComponent(*c, obj, *info);
+  if (use_ == Use::InWorld) {
+    world_.prepareComponent(*c, obj, *info);
+  } else {
+    c->object_ = &obj;
+    c->class_ = info;
+  }
   if (auto en = cj.find("enabled"); en != cj.end()) {
     if (!en->is_boolean()) throw LoadError(path() + ": " + info->name + ".enabled: expected true or false");
     c->enabled_ = en->get<bool>();

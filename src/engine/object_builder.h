@@ -18,8 +18,12 @@ class World;
 
 class ObjectBuilder {
  public:
-  ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets)
-      : world_(world), classes_(classes), assets_(assets) {}
+  // What is built only to be checked stays out of the world: the physics does not keep it and it takes no
+  // place in the world's order of components, so that a check may run on any thread.
+  enum class Use { InWorld, CheckOnly };
+
+  ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets, Use use = Use::InWorld)
+      : world_(world), classes_(classes), assets_(assets), use_(use) {}
 
   // A root object described by j; `where` names the list it sits in for the error line.
   std::unique_ptr<SceneObject> build(const nlohmann::json& j, const std::string& where);
@@ -40,6 +44,7 @@ class ObjectBuilder {
   World& world_;
   const ClassRegistry& classes_;
   AssetDatabase& assets_;
+  const Use use_;
   std::vector<Pending> pending_;
 };
 

@@ -93,7 +93,8 @@ nlohmann::json parseFile(const std::string& text, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, const std::string& file) {
+std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, const std::string& file,
+                                                          std::vector<std::string>& faults) const {
   try {
     checkFormat(doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -101,17 +102,17 @@ std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, co
     auto root = doc.find("root");
     if (root == doc.end() || !root->is_object()) throw LoadError("root: missing or not an object");
     // Build it once so that a bad template is refused when it is read, not when it is copied.
-    ObjectBuilder builder(world_, world_.classes(), world_.assets());
+    ObjectBuilder builder(world_, world_.classes(), world_.assets(), ObjectBuilder::Use::CheckOnly);
     auto obj = builder.build(*root, "root");
     builder.applyFields({obj.get()});
-    reportPhysicsFaults(*obj, file);
+    for (auto& line : validatePhysics(*obj, world_.strictContent_)) faults.push_back(file + ": " + line);
     auto t = std::make_shared<Template>();
     t->name = sceneNameOf(file);
     t->file = file;
     t->root = std::move(*root);
     return t;
   } catch (const std::exception& e) {
-    world_.log().error(file + ": " + e.what());
+    faults.push_back(file + ": " + e.what());
   }
   return nullptr;
 }
@@ -123,32 +124,36 @@ std::shared_ptr<const Template> SceneLoader::parseTemplate(const std::string& te
     world_.log().error(file + ": " + error);
     return nullptr;
   }
-  return templateFrom(std::move(doc), file);
+  std::vector<std::string> faults;
+  auto t = templateFrom(std::move(doc), file, faults);
+  for (auto& line : faults) world_.log().error(line);
+  return t;
 }
 
 bool SceneLoader::checkTemplates(const AssetSource& source) {
   std::vector<std::string> entries;
   for (const std::string& entry : source.entryNames())
     if (entry.starts_with("templates/") && entry.ends_with(".template")) entries.push_back(entry);
-  // Reading and parsing touch nothing of the world and go on a few threads; building touches it and stays
-  // on this one. Whether each was read is a char, not a vector<bool> bit, since each thread sets its own.
-  std::vector<char> read(entries.size(), 0);
-  std::vector<nlohmann::json> docs(entries.size());
-  std::vector<std::string> errors(entries.size());
+  // What a check builds stays out of the world, so the templates are read, parsed and built on a few
+  // threads; their fault lines are logged here after, in the order of the entries.
+  auto built = std::make_shared<std::vector<std::shared_ptr<const Template>>>(entries.size());
+  std::vector<std::vector<std::string>> faults(entries.size());
   constexpr size_t kTemplatesPerThread = 8;
   forEachOnThreads(entries.size(), threadsFor(entries.size(), kTemplatesPerThread), [&](size_t i) {
     auto text = source.read(entries[i]);
-    read[i] = text ? 1 : 0;
-    if (text) docs[i] = parseFile(*text, errors[i]);
+    if (!text) return;
+    const std::string file = source.sourceName() + ":" + entries[i];
+    std::string error;
+    nlohmann::json doc = parseFile(*text, error);
+    if (!error.empty())
+      faults[i].push_back(file + ": " + error);
+    else
+      (*built)[i] = templateFrom(std::move(doc), file, faults[i]);
   });
   bool allBuild = true;
-  auto built = std::make_shared<std::vector<std::shared_ptr<const Template>>>();
   for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string file = source.sourceName() + ":" + entries[i];
-    if (!errors[i].empty()) world_.log().error(file + ": " + errors[i]);
-    auto checked = read[i] != 0 && errors[i].empty() ? templateFrom(std::move(docs[i]), file) : nullptr;
-    allBuild = allBuild && checked;
-    built->push_back(std::move(checked));
+    for (auto& line : faults[i]) world_.log().error(line);
+    allBuild = allBuild && (*built)[i];
   }
   discard(std::move(built));
   return allBuild;

@@ -47,8 +47,11 @@ class SceneLoader {
   void performSwap();
 
  private:
-  // Builds a template from its parsed file; nullptr and one error line when it is not a valid template.
-  std::shared_ptr<const Template> templateFrom(nlohmann::json doc, const std::string& file);
+  // Builds a template from its parsed file, out of the world, so that any thread may: nullptr when it is not
+  // a valid template. Its fault lines go to `faults`: the one that refuses it, or what the physics would
+  // leave out of one that builds.
+  std::shared_ptr<const Template> templateFrom(nlohmann::json doc, const std::string& file,
+                                               std::vector<std::string>& faults) const;
 
   struct PendingLoad {
     std::shared_ptr<SceneOperation> op;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 #include "engine/engine_fixture.h"
+#include "engine/physics.h"
 #include "engine/ui.h"
 
 using namespace enginetest;
@@ -267,5 +271,51 @@ TEST(SceneFile, NestingBeyondTheLimitIsRefusedWithoutFollowingTheFile) {
       ASSERT_EQ(errors.size(), 3u);
       for (const std::string& e : errors) EXPECT_NE(e.find(limitLine), std::string::npos) << e.substr(0, 200);
     }
+  }
+}
+
+// Checking a bundle's templates builds each once, on a few threads and out of the world: a template that does
+// not build makes the check fail, every fault line comes in the order of the entries, and nothing that was
+// built stays behind in the world.
+TEST(SceneFile, CheckedTemplatesGiveTheirFaultsInEntryOrderAndLeaveNothingInTheWorld) {
+  auto source = [](std::map<int, std::string> faulty) {
+    auto s = std::make_shared<engine::MemorySource>("kit");
+    for (int i = 0; i < 40; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Car%02d", i);
+      std::string body = faulty.count(i) ? faulty[i] : R"({"type": "RigidBody"}, {"type": "BoxCollider"})";
+      s->put(
+          std::string("templates/") + name + ".template",
+          std::string(R"({"format": 1, "root": {"name": ")") + name + R"(", "components": [)" + body + "]}}");
+    }
+    s->put("scenes/NotATemplate.scene", "{");
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::map<int, std::string> faulty;
+    bool builds;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"all sound", {}, true, {}},
+      {"faults far apart",
+       {{31, R"({"type": "BoxCollider", "size": [1, -1, 1]})"},
+        {5, R"({"type": "Recorder", "x": 1})"},
+        {36, R"({"type": "MeshRenderer", "materials": ["Nowhere"]})"}},
+       false,
+       {"kit:templates/Car05.template: Car05: Recorder: unknown field 'x'",
+        "kit:templates/Car31.template: Car31: BoxCollider: size must be positive and finite",
+        "kit:templates/Car36.template: Car36: MeshRenderer.materials: [0]: no asset named 'Nowhere'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    EXPECT_EQ(w->checkTemplates(*source(c.faulty)), c.builds);
+    auto errors = w->log().texts(engine::LogLevel::Error);
+    EXPECT_EQ(errors, c.lines);
+    w->step(kFrame);
+    EXPECT_EQ(w->physics().simulatedBodies(), 0u);
+    EXPECT_EQ(w->physics().shapesMade(), 0u);
   }
 }
