@@ -54,11 +54,13 @@ AssetDatabase::AssetDatabase(Log& log) : log_(log) {
 void AssetDatabase::addSource(std::shared_ptr<const AssetSource> source) {
   std::lock_guard lock(mutex_);
   sources_.push_back(std::move(source));
+  ++sourcesVersion_;
 }
 
 void AssetDatabase::removeSource(const AssetSource* source) {
   std::lock_guard lock(mutex_);
   std::erase_if(sources_, [source](auto& s) { return s.get() == source; });
+  ++sourcesVersion_;
   // Names now resolve anew; whoever holds an asset already keeps it.
   templates_.clear();
   sprites_.clear();
@@ -71,6 +73,11 @@ void AssetDatabase::removeSource(const AssetSource* source) {
 std::vector<std::shared_ptr<const AssetSource>> AssetDatabase::sources() const {
   std::lock_guard lock(mutex_);
   return sources_;
+}
+
+uint64_t AssetDatabase::sourcesVersion() const {
+  std::lock_guard lock(mutex_);
+  return sourcesVersion_;
 }
 
 std::optional<AssetDatabase::Entry> AssetDatabase::findEntry(std::string_view path) const {

@@ -2,6 +2,7 @@
 // Named assets that scenes refer to: shaders, materials, textures, object templates, sprites and audio clips.
 // They are read from the asset sources (the built-in content and every open bundle), first source first, and
 // shared: every user of a material sees a change made to it.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,9 @@ class AssetDatabase {
   void addSource(std::shared_ptr<const AssetSource> source);
   void removeSource(const AssetSource* source);
   std::vector<std::shared_ptr<const AssetSource>> sources() const;
+  // Changes whenever a source is added or removed, so that what was made from names as they resolved can
+  // tell whether they still resolve the same.
+  uint64_t sourcesVersion() const;
 
   struct Entry {
     std::string text;
@@ -126,6 +130,7 @@ class AssetDatabase {
   Log& log_;
   mutable std::recursive_mutex mutex_;
   std::vector<std::shared_ptr<const AssetSource>> sources_;
+  uint64_t sourcesVersion_ = 0;
   Cache<const Shader> shaders_;
   std::vector<std::shared_ptr<const Shader>> shaderOrder_;
   Cache<Material> materials_;

@@ -18,9 +18,9 @@ class World;
 
 class ObjectBuilder {
  public:
-  // What is built only to be checked stays out of the world: the physics does not keep it and it takes no
-  // place in the world's order of components, so that a check may run on any thread.
-  enum class Use { InWorld, CheckOnly };
+  // What is built detached stays out of the world: the physics does not keep it and it takes no place in the
+  // world's order of components, so that any thread may build it, to be checked or placed in the world later.
+  enum class Use { InWorld, Detached };
 
   ObjectBuilder(World& world, const ClassRegistry& classes, AssetDatabase& assets, Use use = Use::InWorld)
       : world_(world), classes_(classes), assets_(assets), use_(use) {}

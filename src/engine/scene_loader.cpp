@@ -1,6 +1,7 @@
 #include "engine/scene_loader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <system_error>
 
@@ -40,14 +41,10 @@ void checkFormat(const nlohmann::json& doc) {
 
 }  // namespace
 
-// Data the physics would refuse is named when the file is read (so that the content build rejects it); the
-// physics then leaves the object out when it runs.
-void SceneLoader::reportPhysicsFaults(const SceneObject& root, const std::string& file) {
-  for (auto& line : validatePhysics(root, world_.strictContent_)) world_.log().error(file + ": " + line);
-}
-
-std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const std::string& path,
-                                               const nlohmann::json& doc, const std::string& file) {
+SceneLoader::BuiltScene SceneLoader::buildScene(const std::string& name, const std::string& path,
+                                                const nlohmann::json& doc, const std::string& file,
+                                                ObjectBuilder::Use use) const {
+  BuiltScene built;
   try {
     checkFormat(doc);
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -57,11 +54,14 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const st
     auto scene = std::make_unique<Scene>();
     scene->name_ = name;
     scene->path_ = path;
-    ObjectBuilder builder(world_, world_.classes(), world_.assets());
+    ObjectBuilder builder(world_, world_.classes(), world_.assets(), use);
     for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
     builder.applyFields(scene->roots());
-    for (auto& r : scene->roots_) reportPhysicsFaults(*r, file);
-    std::vector<SceneObject*> tree;
+    // Data the physics would refuse is named when the file is read (so that the content build rejects it);
+    // the physics then leaves the object out when it runs.
+    for (auto& r : scene->roots_)
+      for (auto& line : validatePhysics(*r, world_.strictContent_))
+        built.faults.push_back(file + ": " + line);
     for (auto& r : scene->roots_) {
       std::vector<SceneObject*> stack{r.get()};
       while (!stack.empty()) {
@@ -71,11 +71,22 @@ std::unique_ptr<Scene> SceneLoader::buildScene(const std::string& name, const st
         for (auto& c : o->children_) stack.push_back(c.get());
       }
     }
-    return scene;
+    built.scene = std::move(scene);
   } catch (const std::exception& e) {
-    world_.log().error(file + ": " + e.what());
+    built.faults.push_back(file + ": " + e.what());
   }
-  return nullptr;
+  return built;
+}
+
+void SceneLoader::placeInWorld(Scene& scene) {
+  std::vector<SceneObject*> stack;
+  for (auto r = scene.roots_.rbegin(); r != scene.roots_.rend(); ++r) stack.push_back(r->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) world_.prepareComponent(*c, *o, c->classInfo());
+    for (auto k = o->children_.rbegin(); k != o->children_.rend(); ++k) stack.push_back(k->get());
+  }
 }
 
 namespace {
@@ -102,7 +113,7 @@ std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, co
     auto root = doc.find("root");
     if (root == doc.end() || !root->is_object()) throw LoadError("root: missing or not an object");
     // Build it once so that a bad template is refused when it is read, not when it is copied.
-    ObjectBuilder builder(world_, world_.classes(), world_.assets(), ObjectBuilder::Use::CheckOnly);
+    ObjectBuilder builder(world_, world_.classes(), world_.assets(), ObjectBuilder::Use::Detached);
     auto obj = builder.build(*root, "root");
     builder.applyFields({obj.get()});
     for (auto& line : validatePhysics(*obj, world_.strictContent_)) faults.push_back(file + ": " + line);
@@ -165,17 +176,30 @@ struct SceneLoader::ReadAhead {
   std::string text;
   // Why the text is no JSON, set by the reading thread before it gives the document.
   std::string error;
-  // Destroyed first: waits for the thread that reads `text`.
   std::future<nlohmann::json> parsed;
+  // The version of the asset sources that the build resolved names in.
+  uint64_t builtOver = 0;
+  // What the build made of the document, and the document, which it took from `parsed`.
+  struct Built {
+    nlohmann::json doc;
+    BuiltScene scene;
+  };
+  // Destroyed before `parsed`: waits for the build, which waits for the parse.
+  std::future<Built> built;
 };
 
 SceneLoader::SceneLoader(World& world) : world_(world) {}
 SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::discard(std::shared_ptr<void> garbage) {
-  // Waits for the one before, long done by now.
+  // Only those already done are let go here: the checked templates of the last bundle may still be on their
+  // way when the menu's document follows them.
+  std::erase_if(discarding_, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
   try {
-    discarding_ = std::async(std::launch::async, [freed = std::move(garbage)]() mutable { freed.reset(); });
+    discarding_.push_back(
+        std::async(std::launch::async, [freed = std::move(garbage)]() mutable { freed.reset(); }));
   } catch (const std::system_error&) {
     // No thread to be had: it is freed here.
   }
@@ -200,15 +224,41 @@ void SceneLoader::readAhead(std::string_view name) {
   readAhead_ = std::move(ahead);
 }
 
-nlohmann::json SceneLoader::sceneDocument(const AssetDatabase::Entry& entry, std::string& error) {
-  if (readAhead_ && readAhead_->source == entry.source && readAhead_->path == entry.path &&
-      readAhead_->text == entry.text) {
-    nlohmann::json doc = readAhead_->parsed.get();
-    error = std::move(readAhead_->error);
-    readAhead_.reset();
-    return doc;
+void SceneLoader::buildAhead() {
+  if (!readAhead_ || readAhead_->built.valid()) return;
+  ReadAhead* ahead = readAhead_.get();
+  ahead->builtOver = world_.assets().sourcesVersion();
+  try {
+    ahead->built = std::async(std::launch::async, [this, ahead] {
+      ReadAhead::Built built{ahead->parsed.get(), {}};
+      if (ahead->error.empty())
+        built.scene =
+            buildScene(sceneNameOf(ahead->path), ahead->path, built.doc,
+                       ahead->source->sourceName() + ":" + ahead->path, ObjectBuilder::Use::Detached);
+      return built;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the load builds it.
   }
-  return parseFile(entry.text, error);
+}
+
+nlohmann::json SceneLoader::sceneDocument(const AssetDatabase::Entry& entry, std::string& error,
+                                          std::optional<BuiltScene>& builtAhead) {
+  if (!readAhead_ || readAhead_->source != entry.source || readAhead_->path != entry.path ||
+      readAhead_->text != entry.text)
+    return parseFile(entry.text, error);
+  std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
+  nlohmann::json doc;
+  if (ahead->built.valid()) {
+    ReadAhead::Built built = ahead->built.get();
+    // A bundle opened or closed since then resolves names differently: the load builds it again.
+    if (ahead->builtOver == world_.assets().sourcesVersion()) builtAhead = std::move(built.scene);
+    doc = std::move(built.doc);
+  } else {
+    doc = ahead->parsed.get();
+  }
+  error = std::move(ahead->error);
+  return doc;
 }
 
 std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
@@ -224,16 +274,25 @@ std::shared_ptr<SceneOperation> SceneLoader::request(const std::string& name,
   op->name_ = sceneNameOf(entry->path);
   std::string file = entry->source->sourceName() + ":" + entry->path;
   std::string error;
-  nlohmann::json doc = sceneDocument(*entry, error);
-  if (!error.empty()) world_.log().error(file + ": " + error);
-  auto scene = error.empty() ? buildScene(op->name_, entry->path, doc, file) : nullptr;
+  std::optional<BuiltScene> builtAhead;
+  nlohmann::json doc = sceneDocument(*entry, error, builtAhead);
+  BuiltScene built;
+  if (!error.empty()) {
+    built.faults.push_back(file + ": " + error);
+  } else if (builtAhead) {
+    built = std::move(*builtAhead);
+    if (built.scene) placeInWorld(*built.scene);
+  } else {
+    built = buildScene(op->name_, entry->path, doc, file, ObjectBuilder::Use::InWorld);
+  }
+  for (auto& line : built.faults) world_.log().error(line);
   discard(std::make_shared<nlohmann::json>(std::move(doc)));
-  if (!scene) {
+  if (!built.scene) {
     op->ok_ = false;
     op->markDone();
     return op;
   }
-  pendingLoads_.push_back({op, std::move(scene), mode, atOnce, world_.time().frameCount()});
+  pendingLoads_.push_back({op, std::move(built.scene), mode, atOnce, world_.time().frameCount()});
   return op;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/object_builder.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ class SceneLoader {
   // Parses the named scene's file on another thread for a load to come (the latest such file only); the load
   // takes the parse when its file still holds the same text, and reads the file itself otherwise.
   void readAhead(std::string_view name);
+  // Builds the scene read ahead on its thread as soon as it is parsed, out of the world, for when every
+  // source its names resolve in is open; the load then places what was built in the world, unless a source
+  // was added or removed since.
+  void buildAhead();
   std::shared_ptr<SceneOperation> unloadAsync(std::string_view name);
 
   // Parses a template from text; nullptr and one error line when it is not a valid template.
@@ -68,14 +73,25 @@ class SceneLoader {
 
   struct ReadAhead;
 
-  // The entry's JSON, from the read-ahead when it read this file; or why it is none in `error`.
-  nlohmann::json sceneDocument(const AssetDatabase::Entry& entry, std::string& error);
-  std::unique_ptr<Scene> buildScene(const std::string& name, const std::string& path,
-                                    const nlohmann::json& doc, const std::string& file);
+  struct BuiltScene {
+    // None when the file does not build.
+    std::unique_ptr<Scene> scene;
+    // The line that refuses the file, or what the physics would leave out of a scene that builds.
+    std::vector<std::string> faults;
+  };
+
+  // The entry's JSON, from the read-ahead when it read this file; or why it is none in `error`. When the
+  // read-ahead also built it, over the sources there are now, `builtAhead` takes what it built.
+  nlohmann::json sceneDocument(const AssetDatabase::Entry& entry, std::string& error,
+                               std::optional<BuiltScene>& builtAhead);
+  BuiltScene buildScene(const std::string& name, const std::string& path, const nlohmann::json& doc,
+                        const std::string& file, ObjectBuilder::Use use) const;
+  // Gives a scene built out of the world its place in it, component by component in the order an in-world
+  // build takes them, so that the world's order of components and the physics' come out the same.
+  void placeInWorld(Scene& scene);
   // Frees what a load is done with on another thread: taking a map's document apart, or the checked
   // templates of a bundle, holds the main thread several milliseconds.
   void discard(std::shared_ptr<void> garbage);
-  void reportPhysicsFaults(const SceneObject& root, const std::string& file);
   std::shared_ptr<SceneOperation> request(const std::string& name, std::optional<AssetDatabase::Entry> entry,
                                           LoadMode mode, bool atOnce);
 
@@ -83,8 +99,8 @@ class SceneLoader {
   std::vector<PendingLoad> pendingLoads_;
   std::vector<PendingUnload> pendingUnloads_;
   std::unique_ptr<ReadAhead> readAhead_;
-  // Declared last, so destroyed first: the document being freed.
-  std::future<void> discarding_;
+  // Declared last, so destroyed first: what is being freed.
+  std::vector<std::future<void>> discarding_;
 };
 
 }  // namespace engine

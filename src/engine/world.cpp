@@ -498,6 +498,9 @@ bool World::loadScene(std::string_view name) {
 void World::readSceneAhead(std::string_view name) {
   loader_->readAhead(name);
 }
+void World::buildSceneAhead() {
+  loader_->buildAhead();
+}
 std::shared_ptr<SceneOperation> World::unloadSceneAsync(std::string_view name) {
   return loader_->unloadAsync(name);
 }

@@ -134,6 +134,9 @@ class World {
   // builds from what was read instead of reading the file itself. Nothing opens; an unknown name does
   // nothing.
   void readSceneAhead(std::string_view name);
+  // Builds the scene read ahead on that thread, out of the world, once every source its names resolve in is
+  // open: the load then only places it in the world. A source added or removed before the load undoes it.
+  void buildSceneAhead();
   std::shared_ptr<SceneOperation> unloadSceneAsync(std::string_view name);
   std::string activeSceneName() const;
   std::vector<const Scene*> openScenes() const;

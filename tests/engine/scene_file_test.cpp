@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "engine/engine_fixture.h"
 #include "engine/physics.h"
@@ -318,4 +322,86 @@ TEST(SceneFile, CheckedTemplatesGiveTheirFaultsInEntryOrderAndLeaveNothingInTheW
     EXPECT_EQ(w->physics().simulatedBodies(), 0u);
     EXPECT_EQ(w->physics().shapesMade(), 0u);
   }
+}
+
+// A source that tells when the build asks it for the car's material, which it does not hold.
+class WatchedSource : public engine::MemorySource {
+ public:
+  WatchedSource() : MemorySource("watched") {}
+  std::optional<std::string> read(std::string_view entry) const override {
+    if (entry == "materials/Paint.material") {
+      std::call_once(askedOnce_, [this] { asked_.set_value(); });
+    }
+    return MemorySource::read(entry);
+  }
+  void waitUntilAsked() { asked_.get_future().wait(); }
+
+ private:
+  mutable std::once_flag askedOnce_;
+  mutable std::promise<void> asked_;
+};
+
+// A scene built ahead, out of the world, opens as the same scene built at the load: the same objects, hooks
+// in the same order, its bodies in the physics. A source opened after the build resolves names anew, so the
+// load builds it again; a bad file is refused with its one line either way.
+TEST(SceneFile, ASceneBuiltAheadOpensAsTheSameSceneBuiltAtTheLoad) {
+  const std::string kShowroom = R"({"format": 1, "objects": [
+    {"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Car", "position": [0, 3, 0], "components": [{"type": "RigidBody"}, {"type": "BoxCollider"},
+      {"type": "MeshRenderer", "materials": ["Paint"]}],
+     "children": [{"name": "Badge", "components": [{"type": "Recorder", "label": "badge", "target": "Car"}]}]},
+    {"name": "Lamp", "components": [{"type": "Recorder", "label": "lamp"}]}]})";
+  struct Case {
+    const char* name;
+    std::string scene;
+    bool buildAhead;
+    bool kitBeforeTheBuild;  // the source of the car's material is open before the build, or only after it
+    bool opens;
+  };
+  const Case cases[] = {
+      {"built at the load", kShowroom, false, true, true},
+      {"built ahead", kShowroom, true, true, true},
+      {"built ahead before a source it needs opened", kShowroom, true, false, true},
+      {"bad file built ahead", R"({"format": 1, "objects": [{"name": "A", "colour": 1}]})", true, true,
+       false},
+  };
+  std::vector<std::string> hooksAtTheLoad;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w.addScene("Showroom", c.scene);
+    auto kit = std::make_shared<engine::MemorySource>("kit");
+    kit->put("materials/Paint.material", R"({"format": 1})");
+    auto watched = std::make_shared<WatchedSource>();
+    w->assets().addSource(watched);
+    if (c.kitBeforeTheBuild) w->assets().addSource(kit);
+    w->readSceneAhead("Showroom");
+    if (c.buildAhead) w->buildSceneAhead();
+    if (!c.kitBeforeTheBuild) {
+      // Added once the build has looked for the material and not found it.
+      watched->waitUntilAsked();
+      w->assets().addSource(kit);
+    }
+    EXPECT_EQ(w->loadScene("Showroom"), c.opens);
+    w->stepSeconds(0.5f, kFrame);
+    auto errors = w->log().texts(engine::LogLevel::Error);
+    if (!c.opens) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("test:scenes/Showroom.scene: A: colour: unknown key"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    engine::SceneObject* car = w->findActive("Car");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(w->physics().simulatedBodies(), 1u);
+    EXPECT_LT(car->position().y, 3.0f) << "the car falls onto the floor";
+    EXPECT_GT(car->position().y, 0.0f) << "and does not fall through it";
+    EXPECT_EQ(w->findActive("Badge")->component<Recorder>()->target.get(), car);
+    auto hooks = w.take();
+    if (hooksAtTheLoad.empty())
+      hooksAtTheLoad = hooks;
+    else
+      EXPECT_EQ(hooks, hooksAtTheLoad);
+  }
+  EXPECT_FALSE(hooksAtTheLoad.empty());
 }

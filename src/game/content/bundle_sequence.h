@@ -80,7 +80,8 @@ class BundleSequence {
     std::function<void()> startBanner;
     std::function<void()> finish;
     // The scene `finish` opens, where it is one of the scene bundle's: read ahead as soon as that bundle is
-    // open, while the bundles after it come, so that opening it does not wait for its file to be parsed.
+    // open, while the bundles after it come, and built as soon as the last one is, while it is checked, so
+    // that opening it only places it in the world.
     std::string nextScene;
     // Run after a scene of the scene bundle was refused or did not load, its error line written; a screen
     // that would otherwise leave the player with no way on says where to go.
