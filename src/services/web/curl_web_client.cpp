@@ -1,13 +1,18 @@
 #include "services/web/curl_web_client.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,6 +25,28 @@ namespace {
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 const char* const kShutDown = "Web client shut down";
+
+// A body from this size on has its memory made ready on another thread while the first bytes arrive: touched
+// for the first time by the transfer, each page of it would stop the transfer for a fault.
+constexpr size_t kPrefaultFrom = size_t{1} << 20;
+
+// Makes the pages of `bytes` ready for writing, without changing what they hold.
+std::future<void> prefault(std::vector<uint8_t>& bytes) {
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  // The advice takes whole pages: those wholly inside the body.
+  const size_t lead = (page - reinterpret_cast<uintptr_t>(bytes.data()) % page) % page;
+  if (bytes.capacity() < lead + page) return {};
+  uint8_t* const start = bytes.data() + lead;
+  const size_t length = (bytes.capacity() - lead) / page * page;
+  try {
+    return std::async(std::launch::async, [start, length] {
+      // Without the advice (older kernels) the transfer faults the pages in itself, as it would anyway.
+      ::madvise(start, length, MADV_POPULATE_WRITE);
+    });
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
 
 // Empty when the URL may be fetched; otherwise why not.
 std::string refuseUrl(const std::string& url) {
@@ -66,6 +93,8 @@ class CurlTransferWorker {
     CURL* easy = nullptr;
     size_t maxBody = 0;
     std::vector<uint8_t> body;
+    // Valid while the body's memory is being made ready; waited for before the body moves.
+    std::future<void> prefaulting;
     std::string statusLine;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -244,6 +273,7 @@ void CurlTransferWorker::start(Submission submission) {
 }
 
 void CurlTransferWorker::finishTransfer(Transfer& t, CURLcode code) {
+  if (t.prefaulting.valid()) t.prefaulting.wait();
   auto request = t.what.request.lock();
   if (!request || t.what.cancelled->load()) return;
 
@@ -304,7 +334,10 @@ size_t CurlTransferWorker::onBody(char* data, size_t size, size_t count, void* u
     curl_off_t announced = -1;
     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced > 0) t->body.reserve(std::min<size_t>(static_cast<size_t>(announced), t->maxBody));
+    if (t->body.capacity() >= kPrefaultFrom) t->prefaulting = prefault(t->body);
   }
+  // More than was announced moves the body.
+  if (t->prefaulting.valid() && n > t->body.capacity() - t->body.size()) t->prefaulting.wait();
   t->body.insert(t->body.end(), data, data + n);
   return n;
 }
