@@ -41,6 +41,13 @@ void checkFormat(const nlohmann::json& doc) {
 
 }  // namespace
 
+// Data the physics would refuse is named when the file is read (so that the content build rejects it); the
+// physics then leaves the object out when it runs.
+void SceneLoader::notePhysicsFaults(const SceneObject& root, const std::string& file,
+                                    std::vector<std::string>& faults) const {
+  for (auto& line : validatePhysics(root, world_.strictContent_)) faults.push_back(file + ": " + line);
+}
+
 SceneLoader::BuiltScene SceneLoader::buildScene(const std::string& name, const std::string& path,
                                                 const nlohmann::json& doc, const std::string& file,
                                                 ObjectBuilder::Use use) const {
@@ -57,11 +64,7 @@ SceneLoader::BuiltScene SceneLoader::buildScene(const std::string& name, const s
     ObjectBuilder builder(world_, world_.classes(), world_.assets(), use);
     for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
     builder.applyFields(scene->roots());
-    // Data the physics would refuse is named when the file is read (so that the content build rejects it);
-    // the physics then leaves the object out when it runs.
-    for (auto& r : scene->roots_)
-      for (auto& line : validatePhysics(*r, world_.strictContent_))
-        built.faults.push_back(file + ": " + line);
+    for (auto& r : scene->roots_) notePhysicsFaults(*r, file, built.faults);
     for (auto& r : scene->roots_) {
       std::vector<SceneObject*> stack{r.get()};
       while (!stack.empty()) {
@@ -116,7 +119,7 @@ std::shared_ptr<const Template> SceneLoader::templateFrom(nlohmann::json doc, co
     ObjectBuilder builder(world_, world_.classes(), world_.assets(), ObjectBuilder::Use::Detached);
     auto obj = builder.build(*root, "root");
     builder.applyFields({obj.get()});
-    for (auto& line : validatePhysics(*obj, world_.strictContent_)) faults.push_back(file + ": " + line);
+    notePhysicsFaults(*obj, file, faults);
     auto t = std::make_shared<Template>();
     t->name = sceneNameOf(file);
     t->file = file;

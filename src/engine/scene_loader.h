@@ -86,6 +86,8 @@ class SceneLoader {
                                std::optional<BuiltScene>& builtAhead);
   BuiltScene buildScene(const std::string& name, const std::string& path, const nlohmann::json& doc,
                         const std::string& file, ObjectBuilder::Use use) const;
+  void notePhysicsFaults(const SceneObject& root, const std::string& file,
+                         std::vector<std::string>& faults) const;
   // Gives a scene built out of the world its place in it, component by component in the order an in-world
   // build takes them, so that the world's order of components and the physics' come out the same.
   void placeInWorld(Scene& scene);

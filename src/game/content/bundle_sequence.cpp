@@ -309,8 +309,9 @@ engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLo
     if (!opening->writeError().empty()) throw std::runtime_error(opening->writeError());
     handle = opening->handle();
   }
-  // Every name the next scene uses resolves now; should this bundle be refused, closing it undoes the build.
-  if (handle && bundleType == kBundleSet[kVehiclesBundle].kindWord && !options_.nextScene.empty())
+  // With the last bundle of the set open, every name the next scene uses resolves; should this bundle be
+  // refused, closing it undoes the build.
+  if (handle && bundleType == kBundleSet.back().kindWord && !options_.nextScene.empty())
     owner_.world().buildSceneAhead();
   if (handle && !fitsSlot(owner_.world(), *handle, bundleType)) {
     // Closed at once, so that nothing of it is found by name; the caller then counts it as not opened.
