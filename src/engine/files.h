@@ -23,6 +23,13 @@ class Files {
   // bundles, checked at every opening and downloaded again when they fail) and keeps a first start from
   // waiting on the disk.
   static void writeAllBytes(const std::string& path, std::span<const uint8_t> bytes);
+  // The two halves of writeAllBytes, for a file that is written ahead of the moment it is to replace the old
+  // one: the bytes go to the temporary file beside `path`, and later that file is renamed over `path`. Each
+  // removes the temporary file when it fails.
+  static void writeBeside(const std::string& path, std::span<const uint8_t> bytes);
+  static void putInPlace(const std::string& path);
+  // The temporary file beside `path`.
+  static std::string besidePath(const std::string& path) { return path + ".part"; }
 
  private:
   std::string dataDir_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/files.h"
 #include "engine/prefs.h"
 #include "game/content/bundle_downloader_ls.h"
 #include "game/loading_fixture.h"
@@ -350,6 +351,9 @@ TEST(BundleDownloaderLS, ABundleThatCannotBeWrittenEndsTheSequence) {
   EXPECT_EQ(w->activeSceneName(), "Startup");
   EXPECT_TRUE(w.activeAt("Canvas/LoadingScreen"));
   EXPECT_FALSE(std::filesystem::exists(w.path(game::kShadersBundle)));
+  // The vehicles bundle, downloaded beside it, is neither put in place nor left half-way.
+  EXPECT_FALSE(std::filesystem::exists(w.path(game::kVehiclesBundle)));
+  EXPECT_FALSE(std::filesystem::exists(engine::Files::besidePath(w.path(game::kVehiclesBundle))));
   EXPECT_EQ(w.counterTexts(), (std::vector<std::string>{"Downloaded 1/4", "Downloaded 2/4"}));
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(storedAddress(dir.path(), i), "<absent>");
 }
@@ -468,9 +472,9 @@ TEST(BundleDownloaderLS, DownloadProgressIsShownWithTwoDecimalsFromTheFirstFrame
   auto* bar = w.at<engine::Slider>("Canvas/LoadingScreen/DownloadBar");
   auto* text = w.at<engine::Label>("Canvas/LoadingScreen/Percentage");
 
-  // The frame that runs the read's completion also begins the first download and shows it at once.
+  // The frame that runs the read's completion begins the downloads and shows the first one at once.
   w.step();
-  ASSERT_EQ(fake.sentUrls(), std::vector<std::string>{urls[0]});
+  ASSERT_EQ(fake.sentUrls(), std::vector<std::string>(urls.begin(), urls.end()));
   EXPECT_EQ(text->text, "Downloading Packages : 0.00%");
   EXPECT_EQ(bar->value(), 0.0f);
   const std::pair<float, const char*> shown[] = {
@@ -484,6 +488,41 @@ TEST(BundleDownloaderLS, DownloadProgressIsShownWithTwoDecimalsFromTheFirstFrame
     EXPECT_EQ(bar->value(), fraction);
     EXPECT_EQ(text->text, label);
   }
+}
+
+// The downloads run side by side, and the vehicles bundle here comes in first; it still waits for its turn:
+// its file stays unwritten and its lines unlogged until the bundles before it are open, and the start reads
+// as if they had come one after the other.
+TEST(BundleDownloaderLS, ABundleThatArrivesBeforeItsTurnWaitsForIt) {
+  TempDir dir;
+  auto web = std::make_unique<services::FakeWebClient>();
+  services::FakeWebClient& fake = *web;
+  const auto bundles = gametest::packedBundles();
+  std::array<std::string, 4> urls;
+  for (size_t i = 0; i < 4; ++i) {
+    urls[i] = std::string("https://content.test/") + kBundleSet[i].fileName;
+    std::vector<float> steps =
+        i == game::kVehiclesBundle ? std::vector<float>{} : std::vector<float>(4, 0.5f);
+    fake.respond(urls[i], {.bytes = std::vector<uint8_t>(bundles[i].begin(), bundles[i].end()),
+                           .progressSteps = steps});
+  }
+  LoadingWorld w(dir.path(), std::move(web));
+  w.putAddresses(urls);
+  w.open("Startup", startupScene());
+  w.step();
+  ASSERT_EQ(fake.step(), 1u);
+  w.runFrames(3);
+  EXPECT_FALSE(fs::exists(w.path(game::kVehiclesBundle)));
+  for (const auto& line : w.lines()) EXPECT_EQ(line.find("ehicles bundle"), std::string::npos) << line;
+
+  ASSERT_TRUE(w.runUntil([&] {
+    fake.step();
+    return w->activeSceneName() == "MainMenu";
+  }));
+  EXPECT_EQ(w.lines(), downloadPathLines(w, urls, "MMMM"));
+  EXPECT_EQ(w.counterTexts(), kCounter);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(testing_support::readFile(w.path(i)), bundles[i]);
+  EXPECT_EQ(leftoverPartFiles(dir.path()), std::vector<std::string>{});
 }
 
 TEST(BundleDownloaderLS, SceneButtonWithoutSceneBundleOnlyRefuses) {

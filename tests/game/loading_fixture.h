@@ -4,6 +4,7 @@
 // and the advertising service. A later start is a new world on the same data directory.
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -167,9 +168,13 @@ class BundleServer {
   }
   std::string bundleUrl(size_t i, const std::string& dir = "b") const { return url(bundlePath(i, dir)); }
 
+  // The paths asked for, in path order: the downloads run side by side, so the order they come in is not
+  // fixed. The set's file names sort in the set's order.
   std::vector<std::string> requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<std::string> sorted = requests_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
   }
   void clearRequests() {
     std::lock_guard lock(mutex_);

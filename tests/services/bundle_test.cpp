@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "services/bundles/bundle.h"
 #include "services/bundles/bundle_packer.h"
@@ -428,9 +429,10 @@ TEST(BundleRegistryTest, FileReplacedOnDiskOpensAnew) {
   EXPECT_TRUE(registry.openBundles().empty());
 }
 
-// Downloaded bytes are written to their file and opened from what was checked; bytes that are no bundle are
-// still written (the caller deletes the file), and a write that fails is reported to the caller, not logged.
-TEST(BundleRegistryTest, StoreAndOpenWritesTheFileAndOpensWhatWasChecked) {
+// Downloaded bytes are staged beside their file and opened from what was checked: the file is replaced only
+// at the opening, bytes that are no bundle are still put in place (the caller deletes the file), a write that
+// fails is reported to the caller, not logged, and a staged bundle that never opens leaves nothing behind.
+TEST(BundleRegistryTest, StagedBundlesReplaceTheirFileOnlyWhenTheyOpen) {
   TempDir dir;
   const std::string bundle =
       services::encodeBundle(BundleKind::Vehicles, {{"templates/Car.template", "car"}}).bytes;
@@ -439,32 +441,43 @@ TEST(BundleRegistryTest, StoreAndOpenWritesTheFileAndOpensWhatWasChecked) {
     const char* name;
     std::string path;
     std::string bytes;
+    bool opened;
     bool opens;
     bool written;
   };
   const Case cases[] = {
-      {"a bundle", (dir.path() / "vehiclesBundlePath").string(), bundle, true, true},
-      {"no bundle", (dir.path() / "sceneBundle").string(), garbage, false, true},
-      {"a folder that is not there", (dir.path() / "gone" / "shadersBundlePath").string(), bundle, false,
-       false},
+      {"a bundle", (dir.path() / "vehiclesBundlePath").string(), bundle, true, true, true},
+      {"no bundle", (dir.path() / "sceneBundle").string(), garbage, true, false, true},
+      {"a folder that is not there", (dir.path() / "gone" / "shadersBundlePath").string(), bundle, true,
+       false, false},
+      {"never opened", (dir.path() / "builtInDataBundle").string(), bundle, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The file a download replaces stays as it was until then.
+    if (fs::exists(fs::path(c.path).parent_path())) testing_support::writeFile(c.path, "old");
     engine::Log log;
     BundleRegistry registry(log);
-    auto operation = registry.storeAndOpenAsync(c.path, std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
-    waitDone(operation);
-    auto handle = operation->handle();
-    EXPECT_EQ(handle != nullptr, c.opens);
-    if (c.opens) {
-      EXPECT_EQ(handle->bundle()->read("templates/Car.template"), "car");
+    auto staged = std::make_shared<services::StagedBundle>(
+        c.path, std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+    if (c.opened) {
+      auto operation = registry.storeAndOpenAsync(std::move(staged));
+      waitDone(operation);
+      auto handle = operation->handle();
+      EXPECT_EQ(handle != nullptr, c.opens);
+      if (c.opens) {
+        EXPECT_EQ(handle->bundle()->read("templates/Car.template"), "car");
+      }
+      EXPECT_EQ(operation->writeError().empty(), c.written);
+    } else {
+      staged.reset();
     }
-    EXPECT_EQ(operation->writeError().empty(), c.written);
-    EXPECT_EQ(fs::exists(c.path), c.written);
     if (c.written) {
-      std::ifstream in(c.path, std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+      EXPECT_EQ(testing_support::readFile(c.path), c.bytes);
+    } else if (fs::exists(fs::path(c.path).parent_path())) {
+      EXPECT_EQ(testing_support::readFile(c.path), "old");
     }
+    EXPECT_FALSE(fs::exists(engine::Files::besidePath(c.path)));
     // Only a file that was written and does not open is the registry's to report.
     EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), c.written && !c.opens ? 1u : 0u);
   }

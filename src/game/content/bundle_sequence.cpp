@@ -182,8 +182,63 @@ void BundleSequence::DeleteBundle(const std::string& path) {
   owner_.world().log().info("Deleted old bundle at: " + path);
 }
 
+BundleSequence::~BundleSequence() {
+  releaseFetches();
+}
+
+void BundleSequence::fetchAhead() {
+  auto* web = owner_.world().service<services::WebClient>();
+  if (!web) return;
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    if (engine::Files::exists(files_.path(i))) continue;
+    fetches_[i].request = web->get(files_.url(i));
+    fetches_[i].request->send();
+  }
+  // Without the registry nothing opens, and each download is written at its turn.
+  if (owner_.world().service<services::BundleRegistry>()) owner_.startRoutine(StageAsTheyArrive());
+}
+
+engine::Routine BundleSequence::StageAsTheyArrive() {
+  for (;;) {
+    bool waiting = false;
+    for (size_t i = 0; i < kBundleSet.size(); ++i) {
+      Fetch& fetch = fetches_[i];
+      if (!fetch.request || fetch.staged) continue;
+      if (!fetch.request->isDone()) {
+        waiting = true;
+      } else if (fetch.request->result() == services::WebResult::Success) {
+        fetch.staged = std::make_shared<services::StagedBundle>(files_.path(i), fetch.request->takeBytes());
+      }
+    }
+    if (!waiting) co_return;
+    co_await engine::nextFrame();
+  }
+}
+
+BundleSequence::Fetch BundleSequence::takeFetch(const std::string& url, const std::string& path) {
+  for (size_t i = 0; i < kBundleSet.size(); ++i) {
+    Fetch& fetch = fetches_[i];
+    if (fetch.request && files_.path(i) == path && fetch.request->url() == url)
+      return std::exchange(fetch, {});
+  }
+  return {};
+}
+
+void BundleSequence::releaseFetches() {
+  for (Fetch& fetch : fetches_) {
+    if (fetch.request) fetch.request->release();
+    fetch = {};
+  }
+}
+
 engine::Routine BundleSequence::DownloadAndLoadBundles() {
   engine::Log& log = owner_.world().log();
+  // Whichever way the path ends, no download goes on after it.
+  struct ReleaseFetchesOnExit {
+    BundleSequence& sequence;
+    ~ReleaseFetchesOnExit() { sequence.releaseFetches(); }
+  } releaseOnExit{*this};
+  fetchAhead();
   std::array<bool, 4> opened{};
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     const BundleSetEntry& bundle = kBundleSet[i];
@@ -263,12 +318,16 @@ void BundleSequence::endWithBundlesOpen(const std::array<bool, 4>& opened, bool 
 
 engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path) {
   engine::Log& log = owner_.world().log();
-  auto* web = owner_.world().service<services::WebClient>();
-  if (!web) {
-    log.error("Failed to download bundle from " + url + ": the web client is not available.");
-    co_return;
+  Fetch fetch = takeFetch(url, path);
+  if (!fetch.request) {
+    auto* web = owner_.world().service<services::WebClient>();
+    if (!web) {
+      log.error("Failed to download bundle from " + url + ": the web client is not available.");
+      co_return;
+    }
+    fetch.request = web->get(url);
   }
-  ReleaseOnExit request{web->get(url)};
+  ReleaseOnExit request{fetch.request};
   request.request->send();
   // A loader without a display only waits for the request.
   const bool display = display_ != nullptr;
@@ -285,10 +344,12 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
   }
   if (request.request->result() == services::WebResult::Success) {
     log.info("Bundle downloaded successfully from " + url + ".");
-    // The opening that follows writes the file while it checks the same bytes; without the registry there is
-    // no opening, and the file is written here.
-    if (owner_.world().service<services::BundleRegistry>())
-      downloaded_ = Downloaded{path, request.request->takeBytes()};
+    // The opening that follows puts the staged file in place and opens it by the bytes checked; without the
+    // registry there is no opening, and the file is written here.
+    if (fetch.staged)
+      downloaded_ = std::move(fetch.staged);
+    else if (owner_.world().service<services::BundleRegistry>())
+      downloaded_ = std::make_shared<services::StagedBundle>(path, request.request->takeBytes());
     else
       engine::Files::writeAllBytes(path, request.request->bytes());
   } else {
@@ -299,10 +360,10 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
 engine::Routine BundleSequence::LoadBundleFromDisk(std::string path, OnLoad onLoad, std::string bundleType) {
   engine::Log& log = owner_.world().log();
   BundleHandlePtr handle;
-  std::optional<Downloaded> downloaded = std::exchange(downloaded_, std::nullopt);
+  std::shared_ptr<services::StagedBundle> downloaded = std::exchange(downloaded_, nullptr);
   if (auto* registry = owner_.world().service<services::BundleRegistry>()) {
-    auto opening = downloaded && downloaded->path == path
-                       ? registry->storeAndOpenAsync(path, std::move(downloaded->bytes))
+    auto opening = downloaded && downloaded->path() == path
+                       ? registry->storeAndOpenAsync(std::move(downloaded))
                        : registry->openAsync(path);
     co_await engine::until(opening);
     // As when writing fails anywhere, the step ends here and the sequence with it.

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 #include "services/bundles/bundle_registry.h"
+#include "services/web/web_request.h"
 
 namespace game {
 
@@ -92,6 +92,7 @@ class BundleSequence {
   // only wait.
   BundleSequence(engine::Behaviour& owner, BundleSetFields& files, LoadingDisplay* display, Options options)
       : owner_(owner), files_(files), display_(display), options_(std::move(options)) {}
+  ~BundleSequence();
   BundleSequence(const BundleSequence&) = delete;
   BundleSequence& operator=(const BundleSequence&) = delete;
 
@@ -124,16 +125,26 @@ class BundleSequence {
   // A bundle that did not open keeps the screen up with a line for the player.
   void endWithBundlesOpen(const std::array<bool, 4>& opened, bool storeAddresses);
 
+  // The download-and-load path begins the download of every missing bundle at once, so that the later ones
+  // arrive while the earlier ones open, and stages each as it arrives. Each still waits for its turn in the
+  // set's order, which its log lines, its progress display and its opening keep.
+  struct Fetch {
+    std::shared_ptr<services::WebRequest> request;
+    std::shared_ptr<services::StagedBundle> staged;
+  };
+  void fetchAhead();
+  engine::Routine StageAsTheyArrive();
+  // The fetch begun for this download, taken out of the ones ahead; none when there is no such fetch.
+  Fetch takeFetch(const std::string& url, const std::string& path);
+  void releaseFetches();
+
   engine::Behaviour& owner_;
   BundleSetFields& files_;
   LoadingDisplay* display_;
   Options options_;
-  // The bundle the last download brought, for its opening to write and check at once.
-  struct Downloaded {
-    std::string path;
-    std::vector<uint8_t> bytes;
-  };
-  std::optional<Downloaded> downloaded_;
+  std::array<Fetch, 4> fetches_;
+  // The bundle the last download brought, staged for its opening.
+  std::shared_ptr<services::StagedBundle> downloaded_;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/files.h"
+#include "engine/parallel.h"
 
 namespace services {
 
@@ -144,31 +145,24 @@ void BundleOpenOperation::complete(std::shared_ptr<BundleHandle> handle, std::st
   markDone();
 }
 
-namespace {
-
-// Checks the bytes to store while another thread writes them to the file; writeError says why the write
-// failed.
-BundleRead checkWhileWriting(const std::string& path, std::vector<uint8_t> bytes, std::string& writeError) {
+StagedBundle::StagedBundle(std::string path, std::vector<uint8_t> bytes)
+    : path_(std::move(path)), size_(bytes.size()) {
   auto held = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  auto write = [held, path] { engine::Files::writeAllBytes(path, *held); };
-  std::future<void> writing;
-  try {
-    writing = std::async(std::launch::async, write);
-  } catch (const std::system_error&) {
-    // No thread to be had: written first, here.
-    writing = std::async(std::launch::deferred, write);
-    writing.wait();
-  }
-  BundleRead read = Bundle::readBytes(path, held);
-  try {
-    writing.get();
-  } catch (const std::exception& e) {
-    writeError = e.what();
-  }
-  return read;
+  written_ = engine::startOnThread([held, path = path_] { engine::Files::writeBeside(path, *held); });
+  checked_ = engine::startOnThread([held, path = path_] { return Bundle::readBytes(path, held); });
 }
 
-}  // namespace
+StagedBundle::~StagedBundle() {
+  if (placed_ || !written_.valid()) return;
+  try {
+    written_.get();
+  } catch (const std::exception&) {
+    // Nothing was left of a write that failed.
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(engine::Files::besidePath(path_), ec);
+}
 
 BundleRegistry::BundleRegistry(engine::Log& log) : state_(std::make_shared<BundleRegistryState>(log)) {
   thread_ = std::thread([this] { run(); });
@@ -188,9 +182,8 @@ std::shared_ptr<BundleOpenOperation> BundleRegistry::openAsync(std::string path)
   return enqueue(std::make_shared<BundleOpenOperation>(std::move(path)));
 }
 
-std::shared_ptr<BundleOpenOperation> BundleRegistry::storeAndOpenAsync(std::string path,
-                                                                       std::vector<uint8_t> bytes) {
-  return enqueue(std::make_shared<BundleOpenOperation>(std::move(path), std::move(bytes)));
+std::shared_ptr<BundleOpenOperation> BundleRegistry::storeAndOpenAsync(std::shared_ptr<StagedBundle> staged) {
+  return enqueue(std::make_shared<BundleOpenOperation>(std::move(staged)));
 }
 
 std::shared_ptr<BundleOpenOperation> BundleRegistry::enqueue(std::shared_ptr<BundleOpenOperation> operation) {
@@ -269,17 +262,21 @@ void BundleRegistry::open(BundleOpenOperation& operation) {
     fail(operation, "Cannot open bundle " + path + ": " + reason);
   };
 
-  // A downloaded bundle is checked while it is written: read back into fresh memory, it would cost about as
+  // A downloaded bundle was checked as it was written: read back into fresh memory, it would cost about as
   // much again.
   std::optional<BundleRead> checked;
-  const uint64_t checkedSize = operation.toStore_.size();
-  if (operation.stores_) {
-    std::string writeError;
-    checked = checkWhileWriting(path, std::move(operation.toStore_), writeError);
-    if (!writeError.empty()) {
-      operation.complete(nullptr, {}, std::move(writeError));
+  uint64_t checkedSize = 0;
+  if (const auto& staged = operation.staged_) {
+    try {
+      staged->written_.get();
+      staged->placed_ = true;
+      engine::Files::putInPlace(path);
+    } catch (const std::exception& e) {
+      operation.complete(nullptr, {}, e.what());
       return;
     }
+    checked = staged->checked_.get();
+    checkedSize = staged->size_;
   }
 
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,11 +54,34 @@ class BundleHandle {
   std::shared_ptr<const Bundle> bundle_;
 };
 
+// A downloaded bundle made ready to open before its turn comes: from the moment it is made, its bytes are
+// checked on one thread while another writes them beside the file they are to replace (as
+// engine::Files::writeBeside does). Its opening then only waits for what is left of that work and puts the
+// file in place, so a bundle that arrives while an earlier one opens is mostly done by its turn. Destroying
+// it waits for both threads; one that never opened takes its written file with it.
+class StagedBundle {
+ public:
+  StagedBundle(std::string path, std::vector<uint8_t> bytes);
+  ~StagedBundle();
+  StagedBundle(const StagedBundle&) = delete;
+  StagedBundle& operator=(const StagedBundle&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  friend class BundleRegistry;
+  const std::string path_;
+  uint64_t size_ = 0;
+  bool placed_ = false;
+  // Raises why the file could not be written.
+  std::future<void> written_;
+  std::future<BundleRead> checked_;
+};
+
 class BundleOpenOperation : public engine::AsyncOperation {
  public:
   explicit BundleOpenOperation(std::string path) : path_(std::move(path)) {}
-  BundleOpenOperation(std::string path, std::vector<uint8_t> toStore)
-      : path_(std::move(path)), toStore_(std::move(toStore)), stores_(true) {}
+  explicit BundleOpenOperation(std::shared_ptr<StagedBundle> staged)
+      : path_(staged->path()), staged_(std::move(staged)) {}
 
   const std::string& path() const { return path_; }
   // Once done: the handle, or null when the file did not open.
@@ -73,9 +97,8 @@ class BundleOpenOperation : public engine::AsyncOperation {
   void complete(std::shared_ptr<BundleHandle> handle, std::string error, std::string writeError = {});
 
   const std::string path_;
-  // What is to be written to the file before it opens, taken by the registry's thread.
-  std::vector<uint8_t> toStore_;
-  const bool stores_ = false;
+  // What is to be put in place of the file before it opens.
+  const std::shared_ptr<StagedBundle> staged_;
   mutable std::mutex mutex_;
   std::shared_ptr<BundleHandle> handle_;
   std::string error_;
@@ -96,9 +119,9 @@ class BundleRegistry {
 
   // A file that does not verify gives no handle and one error line naming the file and the reason.
   std::shared_ptr<BundleOpenOperation> openAsync(std::string path);
-  // Writes `bytes` to `path` (replacing the file, as Files::writeAllBytes does) and opens the file: the bytes
-  // are checked while they are written, not read back. A write that fails gives no handle, only writeError().
-  std::shared_ptr<BundleOpenOperation> storeAndOpenAsync(std::string path, std::vector<uint8_t> bytes);
+  // Puts the staged file in place of the one at its path and opens it, by the bytes already checked rather
+  // than read back. A write that fails gives no handle, only writeError().
+  std::shared_ptr<BundleOpenOperation> storeAndOpenAsync(std::shared_ptr<StagedBundle> staged);
 
   // onOpened runs on the registry's thread before the opening is marked done, so what it records is in place
   // once isDone() is true; onClosed runs on the thread that closes the last handle. Neither runs under a lock
