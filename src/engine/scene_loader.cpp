@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_pieces.h"
 #include "engine/object_builder.h"
 #include "engine/parallel.h"
 #include "engine/physics.h"
@@ -94,11 +95,12 @@ void SceneLoader::placeInWorld(Scene& scene) {
 
 namespace {
 
-// A scene or template file's JSON, or why it is none in `error`. Parsing touches nothing of the world, so
-// several files can be parsed at once.
-nlohmann::json parseFile(const std::string& text, std::string& error) {
+// A template or scene file's JSON, or why it is none in `error`. Parsing touches nothing of the world, so
+// several files can be parsed at once, and a large scene is parsed in pieces along its lists of objects.
+enum class FileKind { Template, Scene };
+nlohmann::json parseFile(const std::string& text, std::string& error, FileKind kind = FileKind::Template) {
   try {
-    return nlohmann::json::parse(text);
+    return kind == FileKind::Scene ? parseInPieces(text, "objects", "children") : nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     error = std::string("not valid JSON: ") + e.what();
     return nullptr;
@@ -218,8 +220,9 @@ void SceneLoader::readAhead(std::string_view name) {
   ahead->path = std::move(entry->path);
   ahead->text = std::move(entry->text);
   try {
-    ahead->parsed =
-        std::async(std::launch::async, [read = ahead.get()] { return parseFile(read->text, read->error); });
+    ahead->parsed = std::async(std::launch::async, [read = ahead.get()] {
+      return parseFile(read->text, read->error, FileKind::Scene);
+    });
   } catch (const std::system_error&) {
     // No thread to be had: the load reads the file itself.
     return;
@@ -249,7 +252,7 @@ nlohmann::json SceneLoader::sceneDocument(const AssetDatabase::Entry& entry, std
                                           std::optional<BuiltScene>& builtAhead) {
   if (!readAhead_ || readAhead_->source != entry.source || readAhead_->path != entry.path ||
       readAhead_->text != entry.text)
-    return parseFile(entry.text, error);
+    return parseFile(entry.text, error, FileKind::Scene);
   std::unique_ptr<ReadAhead> ahead = std::move(readAhead_);
   nlohmann::json doc;
   if (ahead->built.valid()) {
