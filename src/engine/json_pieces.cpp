@@ -76,7 +76,8 @@ class Scanner {
       return kNone;
     }
     // A number or a word: up to whatever may follow a value.
-    while (i < text_.size() && !isSpace(text_[i]) && text_[i] != ',' && text_[i] != ']' && text_[i] != '}') ++i;
+    while (i < text_.size() && !isSpace(text_[i]) && text_[i] != ',' && text_[i] != ']' && text_[i] != '}')
+      ++i;
     return i;
   }
 

@@ -1,7 +1,11 @@
 #include "engine/object_builder.h"
 
+#include <algorithm>
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/parallel.h"
 #include "engine/reflection.h"
 #include "engine/world.h"
 
@@ -58,7 +62,7 @@ void ObjectBuilder::applyFields(const std::vector<SceneObject*>& roots) {
 
 // An object's path is made only for an error line, so that a deep tree costs no path at every level.
 std::unique_ptr<SceneObject> ObjectBuilder::build(const nlohmann::json& j, SceneObject* parent,
-                                                  const std::string& where, int depth) {
+                                                  const std::string& where, int depth, bool withChildren) {
   auto whereHere = [&] { return parent ? parent->path() : where; };
   if (!j.is_object()) throw LoadError(whereHere() + ": expected an object description");
   auto nameIt = j.find("name");
@@ -102,9 +106,118 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const nlohmann::json& j, Scene
   }
   if (auto kids = j.find("children"); kids != j.end()) {
     if (!kids->is_array()) throw LoadError(path() + ": children: expected a list");
-    for (auto& kj : *kids) obj->children_.push_back(build(kj, obj.get(), where, depth + 1));
+    if (withChildren)
+      for (auto& kj : *kids) obj->children_.push_back(build(kj, obj.get(), where, depth + 1));
   }
   return obj;
+}
+
+namespace {
+
+std::vector<SceneObject*> pointersTo(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+  std::vector<SceneObject*> out;
+  out.reserve(objects.size());
+  for (const auto& o : objects) out.push_back(o.get());
+  return out;
+}
+
+// The objects a description holds, itself among them, counted as deep as a build would go.
+size_t objectsIn(const nlohmann::json& j, int depth) {
+  size_t n = 1;
+  if (!j.is_object() || depth >= kMaxNesting) return n;
+  auto kids = j.find("children");
+  if (kids == j.end() || !kids->is_array()) return n;
+  for (const auto& kj : *kids) n += objectsIn(kj, depth + 1);
+  return n;
+}
+
+// A part of fewer objects than this is not worth a thread.
+constexpr size_t kSmallestPart = 64;
+
+}  // namespace
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::buildRoots(const nlohmann::json& objects,
+                                                                    const std::string& where) {
+  if (use_ == Use::Detached) return buildInParts(objects, where);
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  for (const auto& oj : objects) roots.push_back(build(oj, where));
+  applyFields(pointersTo(roots));
+  return roots;
+}
+
+// One part of a detached build: an object with all below it, or, for a large tree, an object alone whose
+// children are parts of their own. The parts are listed in the order a build in one go meets them, so the
+// first part that fails holds the fault that build would raise.
+struct ObjectBuilder::Part {
+  const nlohmann::json* json;
+  // The part that holds the parent object; none for a root.
+  size_t parent;
+  int depth;
+  bool alone;
+  ObjectBuilder builder;
+  std::unique_ptr<SceneObject> built;
+  SceneObject* object = nullptr;
+  std::exception_ptr fault;
+};
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::buildInParts(const nlohmann::json& objects,
+                                                                      const std::string& where) {
+  constexpr size_t kRoot = static_cast<size_t>(-1);
+  size_t total = 0;
+  for (const auto& oj : objects) total += objectsIn(oj, 1);
+  const size_t largest = std::max(total / 32, kSmallestPart);
+
+  std::vector<Part> parts;
+  auto plan = [&](auto&& self, const nlohmann::json& j, size_t parent, int depth) -> void {
+    const bool alone = objectsIn(j, depth) > largest;
+    parts.push_back(
+        {&j, parent, depth, alone, ObjectBuilder(world_, classes_, assets_, use_), {}, nullptr, {}});
+    if (!alone) return;
+    const size_t selfIndex = parts.size() - 1;
+    for (const auto& kj : *j.find("children")) self(self, kj, selfIndex, depth + 1);
+  };
+  for (const auto& oj : objects) plan(plan, oj, kRoot, 1);
+
+  auto buildPart = [&](Part& part) {
+    SceneObject* parent = part.parent == kRoot ? nullptr : parts[part.parent].object;
+    // Under a parent that did not build, there is nothing to build; the parent's fault comes first.
+    if (part.parent != kRoot && !parent) return;
+    try {
+      part.built = part.builder.build(*part.json, parent, where, part.depth, !part.alone);
+      part.object = part.built.get();
+    } catch (...) {
+      part.fault = std::current_exception();
+    }
+  };
+  // The objects standing alone first, in order, so that every part finds its parent built.
+  for (Part& part : parts)
+    if (part.alone) buildPart(part);
+  std::vector<size_t> rest;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (!parts[i].alone) rest.push_back(i);
+  const size_t threads = threadsFor(total, kSmallestPart * 2);
+  forEachOnThreads(rest.size(), threads, [&](size_t k) { buildPart(parts[rest[k]]); });
+  for (const Part& part : parts)
+    if (part.fault) std::rethrow_exception(part.fault);
+
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  for (Part& part : parts) {
+    if (part.parent == kRoot)
+      roots.push_back(std::move(part.built));
+    else
+      parts[part.parent].object->children_.push_back(std::move(part.built));
+  }
+  const std::vector<SceneObject*> rootPointers = pointersTo(roots);
+  forEachOnThreads(parts.size(), threads, [&](size_t i) {
+    try {
+      parts[i].builder.applyFields(rootPointers);
+    } catch (...) {
+      parts[i].fault = std::current_exception();
+    }
+  });
+  for (const Part& part : parts)
+    if (part.fault) std::rethrow_exception(part.fault);
+  return roots;
 }
 
 std::unique_ptr<SceneObject> ObjectBuilder::makeObject(std::string name) {

@@ -29,10 +29,18 @@ class ObjectBuilder {
   std::unique_ptr<SceneObject> build(const nlohmann::json& j, const std::string& where);
   // Reads the field values of every component built so far; paths resolve against `roots`.
   void applyFields(const std::vector<SceneObject*>& roots);
+  // Both passes over the root objects of the list `objects`. A detached build cuts large trees into parts
+  // and builds them on a few threads; the objects, and the fault raised when one is wrong, are those a build
+  // in one go gives.
+  std::vector<std::unique_ptr<SceneObject>> buildRoots(const nlohmann::json& objects,
+                                                       const std::string& where);
 
  private:
+  struct Part;
   std::unique_ptr<SceneObject> build(const nlohmann::json& j, SceneObject* parent, const std::string& where,
-                                     int depth);
+                                     int depth, bool withChildren = true);
+  std::vector<std::unique_ptr<SceneObject>> buildInParts(const nlohmann::json& objects,
+                                                         const std::string& where);
   std::unique_ptr<SceneObject> makeObject(std::string name);
   void addComponent(SceneObject& obj, const nlohmann::json& cj);
 

@@ -63,8 +63,7 @@ SceneLoader::BuiltScene SceneLoader::buildScene(const std::string& name, const s
     scene->name_ = name;
     scene->path_ = path;
     ObjectBuilder builder(world_, world_.classes(), world_.assets(), use);
-    for (auto& oj : *objs) scene->roots_.push_back(builder.build(oj, "objects"));
-    builder.applyFields(scene->roots());
+    scene->roots_ = builder.buildRoots(*objs, "objects");
     for (auto& r : scene->roots_) notePhysicsFaults(*r, file, built.faults);
     for (auto& r : scene->roots_) {
       std::vector<SceneObject*> stack{r.get()};

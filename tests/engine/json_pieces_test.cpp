@@ -13,8 +13,8 @@ namespace {
 nlohmann::json sceneLike(unsigned seed) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const char* awkward[] = {"plain", "with \"quotes\" and \\ slashes", "{\"children\": [1, 2]}", "]}],[{",
-                           "\u00e9t\u00e9 \u2603", ""};
+  const char* awkward[] = {"plain",  "with \"quotes\" and \\ slashes", "{\"children\": [1, 2]}",
+                           "]}],[{", "\u00e9t\u00e9 \u2603",           ""};
   std::function<nlohmann::json(int)> object = [&](int depth) {
     nlohmann::json o = {{"name", "Object" + std::to_string(random() % 1000)},
                         {"position", {pick(100) * 0.25, -1.5e-3, 7}},
@@ -74,7 +74,8 @@ TEST(JsonPieces, OddOrBrokenTextReadsAsAWholeParseReadsIt) {
       {"something after the document", text + " {}"},
       {"a bracket of the wrong kind", text.substr(0, deep) + "\"x\": [1}, " + text.substr(deep)},
       {"a string that does not end", text.substr(0, deep) + "\"x\": \"open, " + text.substr(deep)},
-      {"the list twice: the last one stands", text.substr(0, text.size() - 1) + ", \"objects\": [{\"a\": 1}]}"},
+      {"the list twice: the last one stands",
+       text.substr(0, text.size() - 1) + ", \"objects\": [{\"a\": 1}]}"},
       {"the list's key spelt with an escape",
        text.substr(0, text.size() - 1) + ", \"\\u006fbjects\": [{\"a\": 2}]}"},
       {"the list no list", "{\"objects\": 5, \"pad\": \"" + std::string(20000, 'p') + "\"}"},

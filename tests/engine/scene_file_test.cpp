@@ -405,3 +405,90 @@ TEST(SceneFile, ASceneBuiltAheadOpensAsTheSameSceneBuiltAtTheLoad) {
   }
   EXPECT_FALSE(hooksAtTheLoad.empty());
 }
+
+namespace {
+
+// A scene large enough to be built in parts: two big trees whose objects point at each other and a small
+// root; `faults` puts wrong objects where the case says.
+std::string hallScene(const std::map<std::string, std::string>& faults = {}) {
+  nlohmann::json objects = nlohmann::json::array();
+  for (const char* hall : {"East", "West"}) {
+    nlohmann::json bays = nlohmann::json::array();
+    for (int b = 0; b < 150; ++b) {
+      const std::string bay = "Bay" + std::to_string(b);
+      const std::string other = std::string(hall) == "East" ? "West" : "East";
+      nlohmann::json light = {{"name", "Light"}, {"position", {b, 4, 0}}};
+      light["components"] = {{{"type", "Recorder"},
+                              {"label", std::string(hall) + bay},
+                              {"target", other + "/" + bay + "/Light"},
+                              {"peer", other + "/" + bay + "/Light"}}};
+      nlohmann::json o = {{"name", bay}, {"active", b % 7 != 0}, {"children", {light, {{"name", "Mark"}}}}};
+      if (auto f = faults.find(std::string(hall) + "/" + bay); f != faults.end())
+        o = nlohmann::json::parse(f->second);
+      bays.push_back(std::move(o));
+    }
+    objects.push_back({{"name", hall}, {"children", std::move(bays)}});
+  }
+  objects.push_back({{"name", "Lamp"},
+                     {"components", {{{"type", "Recorder"}, {"label", "lamp"}, {"target", "East/Bay3"}}}}});
+  if (auto f = faults.find("Lamp"); f != faults.end()) objects.back() = nlohmann::json::parse(f->second);
+  return nlohmann::json({{"format", 1}, {"objects", std::move(objects)}}).dump();
+}
+
+// The open scene, object by object: names, positions, switches and what the recorders point at.
+std::string describe(const engine::SceneObject& o) {
+  std::string out = o.name() + (o.activeSelf() ? "" : "(off)") + "@" + std::to_string(o.localPosition().x);
+  if (auto* r = o.component<Recorder>())
+    out +=
+        " " + r->label + ">" + (r->target ? r->target->path() : "-") + ">" + (r->peer ? r->peer->label : "-");
+  out += "\n";
+  for (size_t i = 0; i < o.childCount(); ++i) out += describe(*o.child(i));
+  return out;
+}
+
+}  // namespace
+
+// A large scene built ahead is built in parts on a few threads; it opens as the scene built in one go at the
+// load, and a wrong line is refused with the line the build in one go gives, wherever else the file is wrong.
+TEST(SceneFile, ALargeSceneBuiltInPartsIsTheSceneBuiltInOneGo) {
+  struct Case {
+    const char* name;
+    std::string scene;
+  };
+  const std::string badName = R"({"nom": "x"})";
+  const std::string badField = R"({"name": "Lamp", "components": [{"type": "Recorder", "x": 1}]})";
+  const std::string badKey = R"({"name": "BayX", "colour": 1})";
+  const Case cases[] = {
+      {"a good file", hallScene()},
+      {"an object without a name deep in the first tree", hallScene({{"East/Bay40", badName}})},
+      {"an unknown field at the end", hallScene({{"Lamp", badField}})},
+      {"wrong lines in both trees and at the end",
+       hallScene({{"East/Bay90", badKey}, {"West/Bay3", badName}, {"Lamp", badField}})},
+      {"a wrong key after a field that does not load", hallScene({{"East/Bay1", R"({"name": "Bay1",
+        "components": [{"type": "Recorder", "target": "Nowhere"}]})"},
+                                                                  {"West/Bay149", badKey}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> described;
+    std::vector<std::vector<std::string>> errors;
+    for (bool ahead : {false, true}) {
+      TestWorld w;
+      w.addScene("Hall", c.scene);
+      if (ahead) {
+        w->readSceneAhead("Hall");
+        w->buildSceneAhead();
+      }
+      w->loadScene("Hall");
+      w->step(kFrame);
+      errors.push_back(w->log().texts(engine::LogLevel::Error));
+      std::string d;
+      for (const char* root : {"East", "West", "Lamp"})
+        if (auto* o = w->findByPath(root)) d += describe(*o);
+      described.push_back(d);
+    }
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(described[1], described[0]);
+    EXPECT_EQ(errors[0].empty(), std::string(c.name) == "a good file");
+  }
+}
