@@ -70,6 +70,86 @@ void AssetDatabase::removeSource(const AssetSource* source) {
   materials_.clear();
 }
 
+template <class T>
+void AssetDatabase::DecodedCache<T>::clear() {
+  std::lock_guard lock(mutex);
+  decoded.clear();
+  refusedAt.clear();
+}
+
+template <class T, class Decode>
+std::shared_ptr<T> AssetDatabase::decodeOnce(DecodedCache<T>& cache, std::string_view name,
+                                             const std::string& path, Decode decode) {
+  auto known = [&]() -> std::optional<std::shared_ptr<T>> {
+    if (auto it = cache.decoded.find(name); it != cache.decoded.end()) return it->second;
+    if (auto it = cache.refusedAt.find(name); it != cache.refusedAt.end() && it->second == sourcesVersion_)
+      return nullptr;
+    return std::nullopt;
+  };
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto found = known()) return *found;
+  }
+  // The sources as they stand, taken before this thread may become the one others wait for: the one they
+  // wait for must never need the database's lock, which a waiting thread may hold.
+  std::vector<std::shared_ptr<const AssetSource>> sources;
+  uint64_t version;
+  {
+    std::lock_guard lock(mutex_);
+    sources = sources_;
+    version = sourcesVersion_;
+  }
+  std::promise<std::shared_ptr<T>> promise;
+  {
+    std::unique_lock lock(cache.mutex);
+    if (auto found = known()) return *found;
+    if (auto it = cache.decoding.find(name); it != cache.decoding.end()) {
+      std::shared_future<std::shared_ptr<T>> other = it->second;
+      lock.unlock();
+      return other.get();
+    }
+    cache.decoding.emplace(std::string(name), promise.get_future().share());
+  }
+  auto doneDecoding = [&] {
+    std::lock_guard lock(cache.mutex);
+    cache.decoding.erase(cache.decoding.find(name));
+  };
+  std::shared_ptr<T> made;
+  try {
+    for (const auto& source : sources) {
+      auto text = source->read(path);
+      if (!text) continue;
+      std::string error;
+      auto decoded = decode(*text, error);
+      if (decoded) {
+        decoded->name = std::string(name);
+        made = std::make_shared<T>(std::move(*decoded));
+      } else {
+        log_.error(source->sourceName() + ":" + path + ": " + error);
+      }
+      break;
+    }
+  } catch (...) {
+    // Out of memory, most likely: whoever waits gets the same.
+    doneDecoding();
+    promise.set_exception(std::current_exception());
+    throw;
+  }
+  {
+    std::lock_guard lock(cache.mutex);
+    cache.decoding.erase(cache.decoding.find(name));
+    // What the sources resolved to before a change is not kept for after it.
+    if (version == sourcesVersion_) {
+      if (made)
+        cache.decoded.emplace(std::string(name), made);
+      else
+        cache.refusedAt[std::string(name)] = version;
+    }
+  }
+  promise.set_value(made);
+  return made;
+}
+
 std::vector<std::shared_ptr<const AssetSource>> AssetDatabase::sources() const {
   std::lock_guard lock(mutex_);
   return sources_;
@@ -202,37 +282,11 @@ std::shared_ptr<const Sprite> AssetDatabase::sprite(std::string_view name) {
 }
 
 std::shared_ptr<const Mesh> AssetDatabase::mesh(std::string_view name) {
-  std::lock_guard lock(mutex_);
-  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
-  auto e = findEntry("meshes/" + std::string(name) + ".mesh");
-  if (!e) return nullptr;
-  std::string error;
-  auto decoded = decodeMesh(e->text, error);
-  if (!decoded) {
-    log_.error(e->source->sourceName() + ":" + e->path + ": " + error);
-    return nullptr;
-  }
-  decoded->name = std::string(name);
-  auto m = std::make_shared<const Mesh>(std::move(*decoded));
-  meshes_[m->name] = m;
-  return m;
+  return decodeOnce(meshes_, name, "meshes/" + std::string(name) + ".mesh", decodeMesh);
 }
 
 std::shared_ptr<const Texture> AssetDatabase::texture(std::string_view name) {
-  std::lock_guard lock(mutex_);
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  auto e = findEntry("textures/" + std::string(name) + ".texture");
-  if (!e) return nullptr;
-  std::string error;
-  auto decoded = decodeTexture(e->text, error);
-  if (!decoded) {
-    log_.error(e->source->sourceName() + ":" + e->path + ": " + error);
-    return nullptr;
-  }
-  decoded->name = std::string(name);
-  auto t = std::make_shared<const Texture>(std::move(*decoded));
-  textures_[t->name] = t;
-  return t;
+  return decodeOnce(textures_, name, "textures/" + std::string(name) + ".texture", decodeTexture);
 }
 
 std::shared_ptr<const AudioClip> AssetDatabase::clip(std::string_view name) {

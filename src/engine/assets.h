@@ -2,7 +2,9 @@
 // Named assets that scenes refer to: shaders, materials, textures, object templates, sprites and audio clips.
 // They are read from the asset sources (the built-in content and every open bundle), first source first, and
 // shared: every user of a material sees a change made to it.
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,12 +127,28 @@ class AssetDatabase {
  private:
   template <class T>
   using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+  // Meshes and pictures are the large assets: they are decoded outside the database's lock, so that several
+  // threads can decode different ones at once. One thread decodes a name while any other that asks waits for
+  // it; a name that does not decode is reported once and stays refused until the sources change. The lock of
+  // such a cache is taken only after the database's, never before it.
+  template <class T>
+  struct DecodedCache {
+    std::mutex mutex;
+    Cache<T> decoded;
+    std::map<std::string, std::shared_future<std::shared_ptr<T>>, std::less<>> decoding;
+    std::map<std::string, uint64_t, std::less<>> refusedAt;
+
+    void clear();
+  };
+  template <class T, class Decode>
+  std::shared_ptr<T> decodeOnce(DecodedCache<T>& cache, std::string_view name, const std::string& path,
+                                Decode decode);
   std::optional<nlohmann::json> readJson(std::string_view path, std::string* file);
 
   Log& log_;
   mutable std::recursive_mutex mutex_;
   std::vector<std::shared_ptr<const AssetSource>> sources_;
-  uint64_t sourcesVersion_ = 0;
+  std::atomic<uint64_t> sourcesVersion_ = 0;
   Cache<const Shader> shaders_;
   std::vector<std::shared_ptr<const Shader>> shaderOrder_;
   Cache<Material> materials_;
@@ -138,8 +156,8 @@ class AssetDatabase {
   Cache<const Template> templates_;
   Cache<const Sprite> sprites_;
   Cache<const AudioClip> clips_;
-  Cache<const Mesh> meshes_;
-  Cache<const Texture> textures_;
+  DecodedCache<const Mesh> meshes_;
+  DecodedCache<const Texture> textures_;
 };
 
 // A source backed by a folder on disk (the game's built-in content).
