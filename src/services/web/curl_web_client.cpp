@@ -48,6 +48,8 @@ std::future<void> prefault(std::vector<uint8_t>& bytes) {
   }
 }
 
+constexpr long kReadBufferBytes = 256L * 1024;
+
 // Empty when the URL may be fetched; otherwise why not.
 std::string refuseUrl(const std::string& url) {
   CURLU* parsed = curl_url();
@@ -254,6 +256,9 @@ void CurlTransferWorker::start(Submission submission) {
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, settings_.stallTimeoutSeconds);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_USERAGENT, "citydrive");
+  // Larger reads than the default 16 KB: a bundle of megabytes arrives in far fewer rounds of the transfer
+  // loop, which over a fast link is what its time goes on.
+  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransferWorker::onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
