@@ -460,12 +460,9 @@ TEST(BundleDownloaderLS, DownloadProgressIsShownWithTwoDecimalsFromTheFirstFrame
   auto web = std::make_unique<services::FakeWebClient>();
   services::FakeWebClient& fake = *web;
   const auto bundles = gametest::packedBundles();
-  std::array<std::string, 4> urls;
-  for (size_t i = 0; i < 4; ++i) {
-    urls[i] = std::string("https://content.test/") + kBundleSet[i].fileName;
-    fake.respond(urls[i], {.bytes = std::vector<uint8_t>(bundles[i].begin(), bundles[i].end()),
-                           .progressSteps = {0.125f, 0.5f, 0.999f}});
-  }
+  const auto urls = gametest::scriptBundles(fake, bundles, [](size_t) {
+    return std::vector<float>{0.125f, 0.5f, 0.999f};
+  });
   LoadingWorld w(dir.path(), std::move(web));
   w.putAddresses(urls);
   w.open("Startup", startupScene());
@@ -498,14 +495,9 @@ TEST(BundleDownloaderLS, ABundleThatArrivesBeforeItsTurnWaitsForIt) {
   auto web = std::make_unique<services::FakeWebClient>();
   services::FakeWebClient& fake = *web;
   const auto bundles = gametest::packedBundles();
-  std::array<std::string, 4> urls;
-  for (size_t i = 0; i < 4; ++i) {
-    urls[i] = std::string("https://content.test/") + kBundleSet[i].fileName;
-    std::vector<float> steps =
-        i == game::kVehiclesBundle ? std::vector<float>{} : std::vector<float>(4, 0.5f);
-    fake.respond(urls[i], {.bytes = std::vector<uint8_t>(bundles[i].begin(), bundles[i].end()),
-                           .progressSteps = steps});
-  }
+  const auto urls = gametest::scriptBundles(fake, bundles, [](size_t i) {
+    return i == game::kVehiclesBundle ? std::vector<float>{} : std::vector<float>(4, 0.5f);
+  });
   LoadingWorld w(dir.path(), std::move(web));
   w.putAddresses(urls);
   w.open("Startup", startupScene());

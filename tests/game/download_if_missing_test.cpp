@@ -195,12 +195,7 @@ TEST(BundleDownloader, ProgressLabelReadsProgressWithTwoDecimals) {
   auto web = std::make_unique<services::FakeWebClient>();
   services::FakeWebClient& fake = *web;
   const auto bundles = gametest::packedBundles();
-  std::array<std::string, 4> urls;
-  for (size_t i = 0; i < 4; ++i) {
-    urls[i] = std::string("https://content.test/") + kBundleSet[i].fileName;
-    fake.respond(urls[i], {.bytes = std::vector<uint8_t>(bundles[i].begin(), bundles[i].end()),
-                           .progressSteps = {0.5f}});
-  }
+  const auto urls = gametest::scriptBundles(fake, bundles, [](size_t) { return std::vector<float>{0.5f}; });
   LoadingWorld w(dir.path(), std::move(web));
   w.putAddresses(urls);
   w.open("Bundles", downloaderScene());

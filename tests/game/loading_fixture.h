@@ -26,6 +26,7 @@
 #include "services/bundles/bundle_writer.h"
 #include "services/database/fake_tree_database.h"
 #include "services/web/curl_web_client.h"
+#include "services/web/fake_web_client.h"
 #include "support/test_support.h"
 
 namespace gametest {
@@ -108,6 +109,20 @@ inline std::array<std::string, 4> packedBundles(const std::string& tag = "1") {
   std::array<std::string, 4> out;
   for (size_t i = 0; i < 4; ++i) out[i] = services::encodeBundle(kinds[i], entries[i]).bytes;
   return out;
+}
+
+// The four bundles scripted on a fake web client under "https://content.test/<file name>", each reporting
+// `steps(i)` before it completes; returns their addresses.
+inline std::array<std::string, 4> scriptBundles(services::FakeWebClient& fake,
+                                                const std::array<std::string, 4>& bundles,
+                                                const std::function<std::vector<float>(size_t)>& steps) {
+  std::array<std::string, 4> urls;
+  for (size_t i = 0; i < 4; ++i) {
+    urls[i] = std::string("https://content.test/") + game::kBundleSet[i].fileName;
+    fake.respond(urls[i], {.bytes = std::vector<uint8_t>(bundles[i].begin(), bundles[i].end()),
+                           .progressSteps = steps(i)});
+  }
+  return urls;
 }
 
 // Leaves the four bundles on disk as a finished start would: the files and their stored addresses, flushed.
