@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +22,14 @@ std::unique_ptr<SceneObject> ObjectBuilder::build(const nlohmann::json& j, const
   return build(j, nullptr, where, 1);
 }
 
-void ObjectBuilder::applyFields(const std::vector<SceneObject*>& roots) {
+namespace {
+
+// What reading field values needs: the assets and classes, and paths resolved against `roots`.
+LoadContext fieldContext(AssetDatabase& assets, const ClassRegistry& classes,
+                         const std::vector<SceneObject*>& roots) {
   LoadContext ctx;
-  ctx.assets = &assets_;
-  ctx.classes = &classes_;
+  ctx.assets = &assets;
+  ctx.classes = &classes;
   ctx.findObject = [&roots](std::string_view path) -> SceneObject* {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
@@ -41,21 +46,29 @@ void ObjectBuilder::applyFields(const std::vector<SceneObject*>& roots) {
     }
     return nullptr;
   };
-  for (auto& p : pending_) {
-    const ClassInfo& info = p.component->classInfo();
-    for (auto it = p.json->begin(); it != p.json->end(); ++it) {
-      if (it.key() == "type" || it.key() == "enabled") continue;
-      const FieldInfo* f = info.field(it.key());
-      if (!f)
-        throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() +
-                        "'");
-      try {
-        f->load(*p.component, it.value(), ctx);
-      } catch (const LoadError& e) {
-        throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
-      } catch (const nlohmann::json::exception& e) {
-        throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
-      }
+  return ctx;
+}
+
+}  // namespace
+
+void ObjectBuilder::applyFields(const std::vector<SceneObject*>& roots) {
+  LoadContext ctx = fieldContext(assets_, classes_, roots);
+  for (const Pending& p : pending_) loadFields(p, ctx);
+}
+
+void ObjectBuilder::loadFields(const Pending& p, LoadContext& ctx) {
+  const ClassInfo& info = p.component->classInfo();
+  for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+    if (it.key() == "type" || it.key() == "enabled") continue;
+    const FieldInfo* f = info.field(it.key());
+    if (!f)
+      throw LoadError(p.component->object().path() + ": " + info.name + ": unknown field '" + it.key() + "'");
+    try {
+      f->load(*p.component, it.value(), ctx);
+    } catch (const LoadError& e) {
+      throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+      throw LoadError(p.component->object().path() + ": " + info.name + "." + it.key() + ": " + e.what());
     }
   }
 }
@@ -121,13 +134,15 @@ std::vector<SceneObject*> pointersTo(const std::vector<std::unique_ptr<SceneObje
   return out;
 }
 
-// The objects a description holds, itself among them, counted as deep as a build would go.
-size_t objectsIn(const nlohmann::json& j, int depth) {
+// The objects a description holds, itself among them, counted as deep as a build would go; `counts` gets
+// the count of every description on the way.
+size_t objectsIn(const nlohmann::json& j, int depth,
+                 std::unordered_map<const nlohmann::json*, size_t>& counts) {
   size_t n = 1;
-  if (!j.is_object() || depth >= kMaxNesting) return n;
-  auto kids = j.find("children");
-  if (kids == j.end() || !kids->is_array()) return n;
-  for (const auto& kj : *kids) n += objectsIn(kj, depth + 1);
+  auto kids = j.is_object() && depth < kMaxNesting ? j.find("children") : j.end();
+  if (kids != j.end() && kids->is_array())
+    for (const auto& kj : *kids) n += objectsIn(kj, depth + 1, counts);
+  counts[&j] = n;
   return n;
 }
 
@@ -163,13 +178,14 @@ struct ObjectBuilder::Part {
 std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::buildInParts(const nlohmann::json& objects,
                                                                       const std::string& where) {
   constexpr size_t kRoot = static_cast<size_t>(-1);
+  std::unordered_map<const nlohmann::json*, size_t> counts;
   size_t total = 0;
-  for (const auto& oj : objects) total += objectsIn(oj, 1);
+  for (const auto& oj : objects) total += objectsIn(oj, 1, counts);
   const size_t largest = std::max(total / 32, kSmallestPart);
 
   std::vector<Part> parts;
   auto plan = [&](auto&& self, const nlohmann::json& j, size_t parent, int depth) -> void {
-    const bool alone = objectsIn(j, depth) > largest;
+    const bool alone = counts.at(&j) > largest;
     parts.push_back(
         {&j, parent, depth, alone, ObjectBuilder(world_, classes_, assets_, use_), {}, nullptr, {}});
     if (!alone) return;
@@ -207,16 +223,24 @@ std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::buildInParts(const nloh
     else
       parts[part.parent].object->children_.push_back(std::move(part.built));
   }
+  // Fields component by component, in the order a build in one go reads them.
   const std::vector<SceneObject*> rootPointers = pointersTo(roots);
-  forEachOnThreads(parts.size(), threads, [&](size_t i) {
+  const LoadContext ctx = fieldContext(assets_, classes_, rootPointers);
+  std::vector<const Pending*> pending;
+  for (const Part& part : parts)
+    for (const Pending& p : part.builder.pending_) pending.push_back(&p);
+  std::vector<std::exception_ptr> faults(pending.size());
+  forEachOnThreads(pending.size(), threads, [&](size_t i) {
+    // Field readers may use the context as they go; each component gets its own.
+    LoadContext own = ctx;
     try {
-      parts[i].builder.applyFields(rootPointers);
+      loadFields(*pending[i], own);
     } catch (...) {
-      parts[i].fault = std::current_exception();
+      faults[i] = std::current_exception();
     }
   });
-  for (const Part& part : parts)
-    if (part.fault) std::rethrow_exception(part.fault);
+  for (const std::exception_ptr& fault : faults)
+    if (fault) std::rethrow_exception(fault);
   return roots;
 }
 

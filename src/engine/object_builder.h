@@ -13,6 +13,7 @@ namespace engine {
 class AssetDatabase;
 class ClassRegistry;
 class Component;
+struct LoadContext;
 class SceneObject;
 class World;
 
@@ -48,6 +49,7 @@ class ObjectBuilder {
     Component* component;
     const nlohmann::json* json;
   };
+  static void loadFields(const Pending& p, LoadContext& ctx);
 
   World& world_;
   const ClassRegistry& classes_;
