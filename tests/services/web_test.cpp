@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -280,55 +279,6 @@ TEST(CurlWebClientTest, FailuresEndWithTheirKindAndAText) {
       EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
     }
     EXPECT_TRUE(request->bytes().empty());
-  }
-}
-
-// A body written to its file as it arrives: the file holds the whole body once done with success, and no
-// file is left after a failure or a release; a file that cannot be made leaves the body to the caller.
-TEST(CurlWebClientTest, ABodyFileHoldsTheWholeBodyOrIsLeftOut) {
-  LocalServer server;
-  CutShortServer cutShort;
-  struct Case {
-    const char* name;
-    std::string url;
-    bool folderInTheWay;
-    bool releaseHalfWay;
-    WebResult result;
-    bool written;
-  };
-  const Case cases[] = {
-      {"whole body", server.url("/free"), false, false, WebResult::Success, true},
-      {"file cannot be made", server.url("/free"), true, false, WebResult::Success, false},
-      {"not found", server.url("/status/404"), false, false, WebResult::ProtocolError, false},
-      {"cut short", cutShort.url(), false, false, WebResult::ConnectionError, false},
-      {"released half-way", server.url("/gated"), false, true, WebResult::ConnectionError, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing_support::TempDir dir;
-    const auto file = dir.path() / "sceneBundle.part";
-    if (c.folderInTheWay) std::filesystem::create_directories(file);
-    CurlWebClient client;
-    auto request = client.get(c.url);
-    request->writeBodyTo(file.string());
-    request->send();
-    if (c.releaseHalfWay) {
-      ASSERT_TRUE(waitUntil([&] { return request->downloadProgress() >= 0.5f; }));
-      request->release();
-      server.gate().open();
-    }
-    ASSERT_TRUE(waitUntil([&] { return request->isDone(); }));
-    EXPECT_EQ(request->result(), c.result) << request->error();
-    EXPECT_EQ(request->bodyFileWritten(), c.written);
-    if (c.written) {
-      EXPECT_EQ(testing_support::readFile(file), std::string(server.body().begin(), server.body().end()));
-    } else if (!c.folderInTheWay) {
-      // The transfer thread lets the file go once it has seen the release.
-      EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(file); }));
-    }
-    if (c.result == WebResult::Success) {
-      EXPECT_TRUE(request->bytes() == server.body());
-    }
   }
 }
 

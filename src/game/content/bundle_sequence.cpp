@@ -189,16 +189,13 @@ BundleSequence::~BundleSequence() {
 void BundleSequence::fetchAhead() {
   auto* web = owner_.world().service<services::WebClient>();
   if (!web) return;
-  // Without the registry nothing opens, and each download is written at its turn.
-  const bool opens = owner_.world().service<services::BundleRegistry>() != nullptr;
   for (size_t i = 0; i < kBundleSet.size(); ++i) {
     if (engine::Files::exists(files_.path(i))) continue;
     fetches_[i].request = web->get(files_.url(i));
-    // Written beside the file as it arrives, to be put in its place at its turn.
-    if (opens) fetches_[i].request->writeBodyTo(engine::Files::besidePath(files_.path(i)));
     fetches_[i].request->send();
   }
-  if (opens) owner_.startRoutine(StageAsTheyArrive());
+  // Without the registry nothing opens, and each download is written at its turn.
+  if (owner_.world().service<services::BundleRegistry>()) owner_.startRoutine(StageAsTheyArrive());
 }
 
 engine::Routine BundleSequence::StageAsTheyArrive() {
@@ -210,8 +207,7 @@ engine::Routine BundleSequence::StageAsTheyArrive() {
       if (!fetch.request->isDone()) {
         waiting = true;
       } else if (fetch.request->result() == services::WebResult::Success) {
-        fetch.staged = std::make_shared<services::StagedBundle>(files_.path(i), fetch.request->takeBytes(),
-                                                                fetch.request->bodyFileWritten());
+        fetch.staged = std::make_shared<services::StagedBundle>(files_.path(i), fetch.request->takeBytes());
       }
     }
     if (!waiting) co_return;
@@ -353,8 +349,7 @@ engine::Routine BundleSequence::DownloadBundle(std::string url, std::string path
     if (fetch.staged)
       downloaded_ = std::move(fetch.staged);
     else if (owner_.world().service<services::BundleRegistry>())
-      downloaded_ = std::make_shared<services::StagedBundle>(path, request.request->takeBytes(),
-                                                             request.request->bodyFileWritten());
+      downloaded_ = std::make_shared<services::StagedBundle>(path, request.request->takeBytes());
     else
       engine::Files::writeAllBytes(path, request.request->bytes());
   } else {

@@ -145,16 +145,10 @@ void BundleOpenOperation::complete(std::shared_ptr<BundleHandle> handle, std::st
   markDone();
 }
 
-StagedBundle::StagedBundle(std::string path, std::vector<uint8_t> bytes, bool writtenBeside)
+StagedBundle::StagedBundle(std::string path, std::vector<uint8_t> bytes)
     : path_(std::move(path)), size_(bytes.size()) {
   auto held = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  if (writtenBeside) {
-    std::promise<void> done;
-    done.set_value();
-    written_ = done.get_future();
-  } else {
-    written_ = engine::startOnThread([held, path = path_] { engine::Files::writeBeside(path, *held); });
-  }
+  written_ = engine::startOnThread([held, path = path_] { engine::Files::writeBeside(path, *held); });
   checked_ = engine::startOnThread([held, path = path_] { return Bundle::readBytes(path, held); });
 }
 

@@ -61,8 +61,7 @@ class BundleHandle {
 // it waits for both threads; one that never opened takes its written file with it.
 class StagedBundle {
  public:
-  // `writtenBeside`: the bytes are in that file already, written as they arrived.
-  StagedBundle(std::string path, std::vector<uint8_t> bytes, bool writtenBeside = false);
+  StagedBundle(std::string path, std::vector<uint8_t> bytes);
   ~StagedBundle();
   StagedBundle(const StagedBundle&) = delete;
   StagedBundle& operator=(const StagedBundle&) = delete;

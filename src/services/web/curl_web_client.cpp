@@ -1,14 +1,12 @@
 #include "services/web/curl_web_client.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <future>
 #include <map>
@@ -81,36 +79,22 @@ class CurlTransferWorker {
   explicit CurlTransferWorker(CurlWebClient::Settings settings);
   ~CurlTransferWorker();
 
-  // False once the worker is stopping; the request must then end itself. A body file that is not empty gets
-  // the body as it arrives.
-  bool submit(std::string url, std::string bodyFile, std::weak_ptr<CurlWebRequest> request,
-              CancelFlag cancelled);
+  // False once the worker is stopping; the request must then end itself.
+  bool submit(std::string url, std::weak_ptr<CurlWebRequest> request, CancelFlag cancelled);
   void wake();
   void stop();
 
  private:
   struct Submission {
     std::string url;
-    std::string bodyFile;
     std::weak_ptr<CurlWebRequest> request;
     CancelFlag cancelled;
-  };
-  // The file the body goes to as it arrives; given up (and removed) at the first write that fails.
-  struct BodyFile {
-    std::string path;
-    int fd = -1;
-    ~BodyFile() { giveUp(); }
-    void write(const char* data, size_t n);
-    // Whether the file holds all that was written to it, once closed.
-    bool close();
-    void giveUp();
   };
   struct Transfer {
     Submission what;
     CURL* easy = nullptr;
     size_t maxBody = 0;
     std::vector<uint8_t> body;
-    BodyFile file;
     // Valid while the body's memory is being made ready; waited for before the body moves.
     std::future<void> prefaulting;
     std::string statusLine;
@@ -144,9 +128,8 @@ class CurlWebRequest final : public WebRequest, public std::enable_shared_from_t
       : WebRequest(std::move(url)), worker_(std::move(worker)) {}
   ~CurlWebRequest() override { release(); }
 
-  void complete(WebResult result, std::string error, std::vector<uint8_t> body,
-                bool bodyFileWritten = false) {
-    finish(result, std::move(error), std::move(body), bodyFileWritten);
+  void complete(WebResult result, std::string error, std::vector<uint8_t> body) {
+    finish(result, std::move(error), std::move(body));
   }
   void progressed(float fraction) { reportProgress(fraction); }
 
@@ -158,7 +141,7 @@ class CurlWebRequest final : public WebRequest, public std::enable_shared_from_t
       return;
     }
     auto worker = worker_.lock();
-    if (!worker || !worker->submit(url(), bodyFile(), weak_from_this(), cancelled_)) {
+    if (!worker || !worker->submit(url(), weak_from_this(), cancelled_)) {
       finish(WebResult::ConnectionError, kShutDown);
     }
   }
@@ -185,12 +168,12 @@ CurlTransferWorker::~CurlTransferWorker() {
   curl_global_cleanup();
 }
 
-bool CurlTransferWorker::submit(std::string url, std::string bodyFile, std::weak_ptr<CurlWebRequest> request,
+bool CurlTransferWorker::submit(std::string url, std::weak_ptr<CurlWebRequest> request,
                                 CancelFlag cancelled) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_ || !multi_) return false;
-    incoming_.push_back({std::move(url), std::move(bodyFile), std::move(request), std::move(cancelled)});
+    incoming_.push_back({std::move(url), std::move(request), std::move(cancelled)});
   }
   wake();
   return true;
@@ -252,11 +235,6 @@ void CurlTransferWorker::start(Submission submission) {
   auto t = std::make_unique<Transfer>();
   t->what = std::move(submission);
   t->maxBody = settings_.maxBodyBytes;
-  if (!t->what.bodyFile.empty()) {
-    t->file.path = t->what.bodyFile;
-    // Without the file the body is still kept; the caller writes it.
-    t->file.fd = ::open(t->file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  }
   t->easy = curl_easy_init();
   if (!t->easy) {
     if (auto request = t->what.request.lock())
@@ -327,39 +305,8 @@ void CurlTransferWorker::finishTransfer(Transfer& t, CURLcode code) {
         WebResult::DataProcessingError,
         "Received " + std::to_string(t.body.size()) + " of " + std::to_string(announced) + " bytes", {});
   } else {
-    const bool written = t.file.close();
-    request->complete(WebResult::Success, {}, std::move(t.body), written);
+    request->complete(WebResult::Success, {}, std::move(t.body));
   }
-}
-
-void CurlTransferWorker::BodyFile::write(const char* data, size_t n) {
-  while (fd >= 0 && n > 0) {
-    const ssize_t done = ::write(fd, data, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      giveUp();
-      return;
-    }
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-}
-
-bool CurlTransferWorker::BodyFile::close() {
-  if (fd < 0) return false;
-  // A full disk can show only when the file is closed.
-  const bool closed = ::close(fd) == 0;
-  fd = -1;
-  if (!closed) ::unlink(path.c_str());
-  path.clear();
-  return closed;
-}
-
-void CurlTransferWorker::BodyFile::giveUp() {
-  if (fd < 0) return;
-  ::close(fd);
-  fd = -1;
-  ::unlink(path.c_str());
 }
 
 void CurlTransferWorker::remove(CURL* easy) {
@@ -397,7 +344,6 @@ size_t CurlTransferWorker::onBody(char* data, size_t size, size_t count, void* u
   // More than was announced moves the body.
   if (t->prefaulting.valid() && n > t->body.capacity() - t->body.size()) t->prefaulting.wait();
   t->body.insert(t->body.end(), data, data + n);
-  t->file.write(data, n);
   return n;
 }
 

@@ -20,16 +20,6 @@ const char* webResultName(WebResult result) {
   return "InProgress";
 }
 
-void WebRequest::writeBodyTo(std::string file) {
-  std::lock_guard lock(mutex_);
-  if (!sent_) bodyFile_ = std::move(file);
-}
-
-bool WebRequest::bodyFileWritten() const {
-  std::lock_guard lock(mutex_);
-  return bodyFileWritten_;
-}
-
 void WebRequest::send() {
   {
     std::lock_guard lock(mutex_);
@@ -74,15 +64,13 @@ void WebRequest::release() {
   std::vector<uint8_t>().swap(body_);
 }
 
-bool WebRequest::finish(WebResult result, std::string error, std::vector<uint8_t> body,
-                        bool bodyFileWritten) {
+bool WebRequest::finish(WebResult result, std::string error, std::vector<uint8_t> body) {
   {
     std::lock_guard lock(mutex_);
     if (result_ != WebResult::InProgress) return false;
     result_ = result;
     error_ = std::move(error);
     body_ = std::move(body);
-    bodyFileWritten_ = bodyFileWritten && result == WebResult::Success;
   }
   markDone();
   return true;

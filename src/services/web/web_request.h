@@ -23,13 +23,6 @@ class WebRequest : public engine::AsyncOperation {
 
   const std::string& url() const { return url_; }
 
-  // Asks, before send(), that the body also be written to `file` (created or replaced) as it arrives, where
-  // the client can; a download then needs no writing once it is in. Once done with Success,
-  // bodyFileWritten() says whether the file holds the whole body; after any other result, and when it does
-  // not, no such file is left by the request.
-  void writeBodyTo(std::string file);
-  bool bodyFileWritten() const;
-
   // Starts the transfer; a second call, or a call after release(), does nothing.
   void send();
 
@@ -52,10 +45,7 @@ class WebRequest : public engine::AsyncOperation {
 
  protected:
   // Ends the request once; later calls lose. Returns whether this call ended it.
-  bool finish(WebResult result, std::string error, std::vector<uint8_t> body = {},
-              bool bodyFileWritten = false);
-  // The file the body is to be written to as it arrives, or empty; fixed once sent.
-  const std::string& bodyFile() const { return bodyFile_; }
+  bool finish(WebResult result, std::string error, std::vector<uint8_t> body = {});
   void reportProgress(float fraction) { setProgress(fraction); }
 
   // Derived classes must call release() from their own destructor, while cancelTransfer() can still run.
@@ -70,8 +60,6 @@ class WebRequest : public engine::AsyncOperation {
   WebResult result_ = WebResult::InProgress;
   std::string error_;
   std::vector<uint8_t> body_;
-  std::string bodyFile_;
-  bool bodyFileWritten_ = false;
 };
 
 }  // namespace services
