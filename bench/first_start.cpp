@@ -1,8 +1,8 @@
 // A first start over loopback beside a plain curl download of the same four files from the same server in the
 // same run. The first start is the real application on an empty data directory: the start-up screen reads the
-// four addresses from the embedded database, downloads the four packed bundles one after the other, writes,
-// verifies and opens them, and opens the menu; frames are stepped as fast as they come, so the time is the
-// sequence's own and not the frame rate's. curl runs once per iteration for all four files.
+// four addresses from the embedded database, downloads the four packed bundles side by side, writes, verifies
+// and opens them in the set's order, and opens the menu; frames are stepped as fast as they come, so the time
+// is the sequence's own and not the frame rate's. curl runs once per iteration for all four files.
 //
 // Two bundle sets: the build's own (a few kilobytes) and the same bundles with an incompressible payload of
 // 4 MB each, where the transfer, the writing and the verification weigh most.
