@@ -110,9 +110,15 @@ std::shared_ptr<T> AssetDatabase::decodeOnce(DecodedCache<T>& cache, std::string
     }
     cache.decoding.emplace(std::string(name), promise.get_future().share());
   }
-  auto doneDecoding = [&] {
+  // What the sources resolved to before a change is not kept for after it.
+  auto doneDecoding = [&](const std::shared_ptr<T>* made) {
     std::lock_guard lock(cache.mutex);
     cache.decoding.erase(cache.decoding.find(name));
+    if (!made || version != sourcesVersion_) return;
+    if (*made)
+      cache.decoded.emplace(std::string(name), *made);
+    else
+      cache.refusedAt[std::string(name)] = version;
   };
   std::shared_ptr<T> made;
   try {
@@ -131,21 +137,11 @@ std::shared_ptr<T> AssetDatabase::decodeOnce(DecodedCache<T>& cache, std::string
     }
   } catch (...) {
     // Out of memory, most likely: whoever waits gets the same.
-    doneDecoding();
+    doneDecoding(nullptr);
     promise.set_exception(std::current_exception());
     throw;
   }
-  {
-    std::lock_guard lock(cache.mutex);
-    cache.decoding.erase(cache.decoding.find(name));
-    // What the sources resolved to before a change is not kept for after it.
-    if (version == sourcesVersion_) {
-      if (made)
-        cache.decoded.emplace(std::string(name), made);
-      else
-        cache.refusedAt[std::string(name)] = version;
-    }
-  }
+  doneDecoding(&made);
   promise.set_value(made);
   return made;
 }

@@ -218,14 +218,8 @@ void SceneLoader::readAhead(std::string_view name) {
   ahead->source = std::move(entry->source);
   ahead->path = std::move(entry->path);
   ahead->text = std::move(entry->text);
-  try {
-    ahead->parsed = std::async(std::launch::async, [read = ahead.get()] {
-      return parseFile(read->text, read->error, FileKind::Scene);
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: the load reads the file itself.
-    return;
-  }
+  ahead->parsed =
+      startOnThread([read = ahead.get()] { return parseFile(read->text, read->error, FileKind::Scene); });
   readAhead_ = std::move(ahead);
 }
 
@@ -233,18 +227,13 @@ void SceneLoader::buildAhead() {
   if (!readAhead_ || readAhead_->built.valid()) return;
   ReadAhead* ahead = readAhead_.get();
   ahead->builtOver = world_.assets().sourcesVersion();
-  try {
-    ahead->built = std::async(std::launch::async, [this, ahead] {
-      ReadAhead::Built built{ahead->parsed.get(), {}};
-      if (ahead->error.empty())
-        built.scene =
-            buildScene(sceneNameOf(ahead->path), ahead->path, built.doc,
-                       ahead->source->sourceName() + ":" + ahead->path, ObjectBuilder::Use::Detached);
-      return built;
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: the load builds it.
-  }
+  ahead->built = startOnThread([this, ahead] {
+    ReadAhead::Built built{ahead->parsed.get(), {}};
+    if (ahead->error.empty())
+      built.scene = buildScene(sceneNameOf(ahead->path), ahead->path, built.doc,
+                               ahead->source->sourceName() + ":" + ahead->path, ObjectBuilder::Use::Detached);
+    return built;
+  });
 }
 
 nlohmann::json SceneLoader::sceneDocument(const AssetDatabase::Entry& entry, std::string& error,

@@ -12,9 +12,10 @@
 #include <map>
 #include <mutex>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "engine/parallel.h"
 
 namespace services {
 
@@ -38,14 +39,10 @@ std::future<void> prefault(std::vector<uint8_t>& bytes) {
   if (bytes.capacity() < lead + page) return {};
   uint8_t* const start = bytes.data() + lead;
   const size_t length = (bytes.capacity() - lead) / page * page;
-  try {
-    return std::async(std::launch::async, [start, length] {
-      // Without the advice (older kernels) the transfer faults the pages in itself, as it would anyway.
-      ::madvise(start, length, MADV_POPULATE_WRITE);
-    });
-  } catch (const std::system_error&) {
-    return {};
-  }
+  return engine::startOnThread([start, length] {
+    // Without the advice (older kernels) the transfer faults the pages in itself, as it would anyway.
+    ::madvise(start, length, MADV_POPULATE_WRITE);
+  });
 }
 
 constexpr long kReadBufferBytes = 256L * 1024;
